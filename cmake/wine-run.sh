@@ -1,0 +1,28 @@
+#!/bin/sh
+# wine-run.sh PREFIX PROGRAM [ARGS...]   run a Windows program of this build
+# wine-run.sh PREFIX --init               create the prefix (once per build)
+# wine-run.sh PREFIX --stop               stop the prefix's wineserver
+#
+# Runs under Wine as the tests expect: quiet, in the build tree's own prefix, with the
+# Japanese ANSI code page (932). 64-bit programs get the 64-bit loader.
+prefix=$1; shift
+export WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+is_pe64() {
+  off=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$off" ] && [ "$(od -An -tx2 -j$((off + 4)) -N2 "$1" | tr -d ' ')" = "8664" ]
+}
+
+case "$1" in
+  --init)
+    mkdir -p "$prefix"
+    # A machine that cannot run 32-bit code can still host a 64-bit prefix.
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then exec wine wineboot -i; fi
+    exec "$wine64" wineboot -i ;;
+  --stop)
+    exec wineserver -k ;;
+esac
+if is_pe64 "$1"; then exec "$wine64" "$@"; fi
+exec wine "$@"

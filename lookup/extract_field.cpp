@@ -1,0 +1,86 @@
+// extract_field.cpp - entry lookup: key, entry, element, conversion, entities, copy.
+#include "extract_field.h"
+
+#include <string>
+
+#include "lookup/entities.h"
+#include "lookup/key_search.h"
+#include "lookup/text_search.h"
+#include "platform/codepage.h"
+#include "plugin/copy_out_result.h"
+#include "quorvel.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string UpperAscii(const char *text) {
+  std::string upper(text);
+  for (char &c : upper) c = static_cast<char>(lookup::FoldAscii(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+size_t CrcWidth(int32_t crcKind) {
+  switch (crcKind) {
+    case 0:
+    case 32:
+      return 8;
+    case 1:
+      return 4;
+    default:
+      return 0;  // no padding
+  }
+}
+
+std::string KeyText(std::string_view crc, std::string_view keyTag) {
+  std::string key;
+  key.reserve(crc.size() + keyTag.size() + 4);
+  key.append(">").append(crc).append("</").append(keyTag).append(">");
+  return key;
+}
+
+}  // namespace
+
+int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, char **out,
+                     int32_t outSize, std::string_view fieldTag, std::string_view keyTag,
+                     std::string_view entryTag) {
+  if (listText == nullptr || crc == nullptr) return QUORVEL_KEY_NOT_FOUND;
+
+  const std::string plainCrc = UpperAscii(crc);
+  const size_t width = CrcWidth(crcKind);
+  const std::string paddedCrc =
+      plainCrc.size() < width ? std::string(width - plainCrc.size(), '0') + plainCrc : plainCrc;
+  const std::string paddedKey = KeyText(paddedCrc, keyTag);
+  const std::string plainKey = KeyText(plainCrc, keyTag);
+
+  const lookup::KeyMatch key = lookup::FindKey(listText, {paddedKey, plainKey});
+  if (key.pos == lookup::kNotFound) return QUORVEL_KEY_NOT_FOUND;
+
+  const size_t entry = lookup::FindBackward(listText, key.pos, entryTag);
+  if (entry == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
+
+  // The entry ends where the next one begins; an element beyond that belongs to another
+  // game and must not be shown as this one's.
+  const size_t entryEnd = lookup::FindForward(listText, key.pos + key.length, entryTag);
+
+  std::string openTag;
+  openTag.append("<").append(fieldTag).append(">");
+  const size_t open = lookup::FindForward(listText, entry, openTag, entryEnd);
+  if (open == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
+  const size_t valueBegin = open + openTag.size();
+
+  std::string closeTag;
+  closeTag.append("</").append(fieldTag).append(">");
+  const size_t valueEnd = lookup::FindForward(listText, valueBegin, closeTag, entryEnd);
+  if (valueEnd == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
+
+  std::string_view value(listText + valueBegin, valueEnd - valueBegin);
+  std::string converted;
+  if (lookup::DeclaresUtf8(listText)) {
+    converted = platform::Utf8ToAnsi(value);
+    value = converted;
+  }
+  return CopyOutResult(lookup::DecodeEntities(value), out, outSize);
+}
+
+}  // namespace quorvel

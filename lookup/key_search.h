@@ -1,0 +1,25 @@
+// key_search.h - finding the key element that holds the CRC: the lookup's hot path.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorvel::lookup {
+
+// The two forms of the key, each ">" + CRC + "</ROMCRC>" in upper case. The padded form
+// is the plain one with leading zeros (or the same text when no padding was needed).
+struct KeyForms {
+  std::string_view padded;
+  std::string_view plain;
+};
+
+struct KeyMatch {
+  size_t pos;     // position of the key's leading '>', or kNotFound
+  size_t length;  // length of the form that matched there
+};
+
+// The first occurrence of the padded key anywhere in the text; failing that, the first
+// occurrence of the plain key. Both are looked for in one pass over the text.
+KeyMatch FindKey(const char *text, const KeyForms &keys);
+
+}  // namespace quorvel::lookup

@@ -1,0 +1,26 @@
+// codepage_win32.cpp - the conversion as the host's own Windows does it.
+//
+// The two-call sequence with the buffer sizes of the classic lookup: ask for the size,
+// convert into a zero-filled buffer with room to spare, keep the text up to its NUL.
+#include <windows.h>
+
+#include <vector>
+
+#include "codepage.h"
+
+namespace quorvel::platform {
+
+std::string Utf8ToAnsi(std::string_view value) {
+  const std::string source(value);  // the Windows calls want a NUL-terminated string
+  const int wideUnits = MultiByteToWideChar(65001, 0, source.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide((8 * static_cast<size_t>(wideUnits) + 40) / sizeof(wchar_t) + 1);
+  if (wideUnits > 0) MultiByteToWideChar(65001, 0, source.c_str(), -1, wide.data(), wideUnits);
+  const int ansiBytes =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+  std::vector<char> ansi(4 * static_cast<size_t>(ansiBytes) + 40);
+  if (ansiBytes > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, ansi.data(), ansiBytes, nullptr, nullptr);
+  return std::string(ansi.data());
+}
+
+}  // namespace quorvel::platform

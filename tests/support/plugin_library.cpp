@@ -1,0 +1,73 @@
+// plugin_library.cpp - loading a deliverable by name, as a host does.
+#include "plugin_library.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace quorvel::test {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string &what) {
+  std::fprintf(stderr, "cannot load the plug-in: %s\n", what.c_str());
+  std::abort();
+}
+
+template <typename Fn>
+void Resolve(void *library, const char *symbol, Fn &slot) {
+#if defined(_WIN32)
+  FARPROC address = GetProcAddress(static_cast<HMODULE>(library), symbol);
+#else
+  void *address = dlsym(library, symbol);
+#endif
+  if (address == nullptr) Fail(std::string("missing export ") + symbol);
+  slot = reinterpret_cast<Fn>(address);
+}
+
+Plugin Load(const std::string &name) {
+#if defined(_WIN32)
+  const std::string file = name + ".dll";
+  void *library = LoadLibraryA(file.c_str());
+#else
+  const std::string file = std::string(QUORVEL_PLUGIN_DIR) + "/lib" + name + ".so";
+  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+  if (library == nullptr) Fail(file);
+  Plugin plugin;
+  plugin.name = name;
+#define QUORVEL_RESOLVE(export_name) Resolve(library, #export_name, plugin.export_name)
+  QUORVEL_RESOLVE(GetCountry);
+  QUORVEL_RESOLVE(GetGenre);
+  QUORVEL_RESOLVE(GetImgNum);
+  QUORVEL_RESOLVE(GetMaker);
+  QUORVEL_RESOLVE(GetPluginAuthor);
+  QUORVEL_RESOLVE(GetPluginInfo);
+  QUORVEL_RESOLVE(GetPluginVersion);
+  QUORVEL_RESOLVE(GetPrice);
+  QUORVEL_RESOLVE(GetSaleDate);
+  QUORVEL_RESOLVE(GetTitle);
+  QUORVEL_RESOLVE(GetYear);
+#undef QUORVEL_RESOLVE
+  return plugin;  // never unloaded: the host keeps its plug-in for the whole session
+}
+
+}  // namespace
+
+const Plugin &LoadPlugin(const std::string &name) {
+  static std::mutex mutex;
+  static std::map<std::string, Plugin> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = loaded.find(name);
+  if (it == loaded.end()) it = loaded.emplace(name, Load(name)).first;
+  return it->second;
+}
+
+}  // namespace quorvel::test
