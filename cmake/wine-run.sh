@@ -18,11 +18,19 @@ is_pe64() {
 case "$1" in
   --init)
     mkdir -p "$prefix"
+    # One server for the whole run, started first and detached from our output: a server
+    # that inherits the test runner's pipe keeps every test waiting until it exits.
+    wineserver -p </dev/null >/dev/null 2>&1
     # A machine that cannot run 32-bit code can still host a 64-bit prefix.
-    if /usr/lib/wine/wine --version >/dev/null 2>&1; then exec wine wineboot -i; fi
-    exec "$wine64" wineboot -i ;;
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+      wine wineboot -i </dev/null >/dev/null 2>&1
+    else
+      "$wine64" wineboot -i </dev/null >/dev/null 2>&1
+    fi
+    exit 0 ;;
   --stop)
-    exec wineserver -k ;;
+    wineserver -k 2>/dev/null
+    exit 0 ;;
 esac
 if is_pe64 "$1"; then exec "$wine64" "$@"; fi
 exec wine "$@"

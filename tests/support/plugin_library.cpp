@@ -29,7 +29,8 @@ void Resolve(void *library, const char *symbol, Fn &slot) {
   void *address = dlsym(library, symbol);
 #endif
   if (address == nullptr) Fail(std::string("missing export ") + symbol);
-  slot = reinterpret_cast<Fn>(address);
+  // The address is the export itself; FARPROC is only the type GetProcAddress speaks.
+  slot = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
 }
 
 Plugin Load(const std::string &name) {
