@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# setup.sh - installs what building and testing Quorvel needs, and only what is missing.
+# Debian, as root. Safe to run again: a machine that has everything installs nothing.
+set -euo pipefail
+
+native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
+        libclang-rt-14-dev valgrind)
+mingw=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686)
+wine=(wine wine64 wine32:i386)
+
+missing=()
+for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: run as root (or install the packages above yourself)" >&2
+  exit 1
+fi
+# 32-bit Wine comes from the i386 architecture.
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}" >/dev/null
