@@ -19,7 +19,21 @@ struct KeyMatch {
 };
 
 // The first occurrence of the padded key anywhere in the text; failing that, the first
-// occurrence of the plain key. Both are looked for in one pass over the text.
+// occurrence of the plain key. Both are looked for in one pass over the text, with the
+// fastest path this CPU has (checked on every call; nothing is kept between calls).
 KeyMatch FindKey(const char *text, const KeyForms &keys);
+
+// The ways FindKey can search. Every path gives the same result for every text.
+enum class KeySearchPath {
+  kScalar,  // portable, byte by byte; the reference
+  kSse2,    // x86, 16 bytes at a time
+  kAvx2,    // x86, 32 bytes at a time
+};
+
+// For tests and benchmarks, which compare the paths with one another: whether this build
+// has the path and this CPU can run it, and FindKey along one given path. A path that is
+// not available, or cannot take these keys, falls back to the scalar one.
+bool KeySearchPathAvailable(KeySearchPath path);
+KeyMatch FindKeyAlong(KeySearchPath path, const char *text, const KeyForms &keys);
 
 }  // namespace quorvel::lookup

@@ -1,0 +1,104 @@
+// key_search_kernel.h - the vector key search, written once and compiled once per
+// instruction set by the file that includes it.
+//
+// The including file defines:
+//   QK_NAME          the function's name
+//   QK_ATTRIBUTES    the target attribute for every function below
+//   QK_WIDTH         bytes per vector (16 or 32)
+//   QK_VEC           the vector type
+//   QK_LOAD(p)       aligned load of QK_WIDTH bytes
+//   QK_SET1(c)       every byte c
+//   QK_OR, QK_CMPEQ  bytewise or and equality
+//   QK_MOVEMASK(v)   top bit of each byte, as an integer of QK_WIDTH bits
+//   QK_ZERO()        all bytes zero
+//
+// Page safety. The text ends at its NUL, and the bytes after it (and before its start)
+// may lie in an unmapped page. Every load here is aligned to QK_WIDTH, and a page is a
+// multiple of QK_WIDTH bytes, so an aligned block lies wholly inside one page. The first
+// block holds text[0], so its page is mapped even though the block may start before the
+// text. A further block is loaded only when the one before holds no NUL, so the NUL lies
+// in or beyond the new block and its page is mapped too. The bytes read before the start
+// and after the NUL are masked off and never decide a result. The over-read is outside
+// what the C++ abstract machine allows, so the kernel is kept away from AddressSanitizer,
+// which would report it although the hardware cannot fault.
+
+#if defined(__clang__) || defined(__GNUC__)
+#define QK_NO_ASAN __attribute__((no_sanitize_address))
+#else
+#define QK_NO_ASAN
+#endif
+
+// A 32-bit caller may hand us a stack aligned to 4 bytes only, and a spilled vector needs
+// 16 or 32, so on i386 the entry realigns the stack itself.
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+#define QK_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define QK_ENTRY
+#endif
+
+namespace quorvel::lookup::x86 {
+
+namespace {
+
+struct QK_BlockMasks {
+  uint32_t nul;     // bytes that are NUL
+  uint32_t first;   // bytes that pass the first filter byte
+  uint32_t second;  // bytes that pass the second filter byte of either form
+};
+
+struct QK_Filter {
+  QK_VEC firstValue, firstFold;
+  QK_VEC paddedValue, paddedFold;
+  QK_VEC plainValue, plainFold;
+};
+
+QK_ATTRIBUTES QK_NO_ASAN inline QK_BlockMasks QK_Masks(const unsigned char *block,
+                                                        const QK_Filter &f) {
+  const QK_VEC v = QK_LOAD(block);
+  const QK_VEC second = QK_OR(QK_CMPEQ(QK_OR(v, f.paddedFold), f.paddedValue),
+                              QK_CMPEQ(QK_OR(v, f.plainFold), f.plainValue));
+  return {static_cast<uint32_t>(QK_MOVEMASK(QK_CMPEQ(v, QK_ZERO()))),
+          static_cast<uint32_t>(QK_MOVEMASK(QK_CMPEQ(QK_OR(v, f.firstFold), f.firstValue))),
+          static_cast<uint32_t>(QK_MOVEMASK(second))};
+}
+
+}  // namespace
+
+QK_ATTRIBUTES QK_ENTRY QK_NO_ASAN KeyMatch QK_NAME(const char *text, const KeyForms &keys) {
+  const KeyFilter bytes = MakeKeyFilter(keys);
+  const auto set = [](unsigned char c) { return static_cast<char>(c); };
+  const QK_Filter filter{
+      QK_SET1(set(bytes.first.value)),        QK_SET1(set(bytes.first.fold)),
+      QK_SET1(set(bytes.secondPadded.value)), QK_SET1(set(bytes.secondPadded.fold)),
+      QK_SET1(set(bytes.secondPlain.value)),  QK_SET1(set(bytes.secondPlain.fold))};
+  CandidateCheck check(text, keys);
+  KeyMatch found;
+
+  const uintptr_t skip = reinterpret_cast<uintptr_t>(text) & (QK_WIDTH - 1);
+  const unsigned char *block = reinterpret_cast<const unsigned char *>(text) - skip;
+  QK_BlockMasks cur = QK_Masks(block, filter);
+  // The bytes before the text are not part of it: neither a NUL nor a candidate there.
+  const uint32_t live = ~uint32_t{0} << skip;
+  cur.nul &= live;
+  cur.first &= live;
+
+  for (;;) {
+    if (cur.nul != 0) {
+      // The last block. A candidate before the NUL has its second byte in this block too.
+      const uint32_t beforeNul = (cur.nul & (0u - cur.nul)) - 1;
+      if (check.Check(block, cur.first & (cur.second >> 1) & beforeNul, &found)) return found;
+      return check.plain();
+    }
+    // The second byte of the block's last position is the next block's first byte.
+    const QK_BlockMasks next = QK_Masks(block + QK_WIDTH, filter);
+    const uint32_t candidates = cur.first & ((cur.second >> 1) | (next.second << (QK_WIDTH - 1)));
+    if (candidates != 0 && check.Check(block, candidates, &found)) return found;
+    block += QK_WIDTH;
+    cur = next;
+  }
+}
+
+}  // namespace quorvel::lookup::x86
+
+#undef QK_NO_ASAN
+#undef QK_ENTRY
