@@ -1,0 +1,23 @@
+// cp932_to_utf8.h - code-page-932 bytes shown as UTF-8, the reverse of the plug-in's table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvel::probe {
+
+// What the plug-in hands a host is code page 932. A byte or byte pair that some UTF-16
+// unit round-trips to (per the checked-in table) becomes that unit; every other byte,
+// such as a lead byte left last by a cut, becomes U+FFFD on its own and the byte after
+// it is read afresh. Both builds use this, never the system's conversion, so that the
+// Windows and the native probe show the same text.
+std::string Cp932ToUtf8(std::string_view bytes);
+
+// The same for text that is meant to be UTF-8 already: valid sequences pass, every byte
+// that does not belong to one becomes U+FFFD.
+std::string SanitizeUtf8(std::string_view bytes);
+
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string &out, char32_t codePoint);
+
+}  // namespace quorvel::probe

@@ -1,0 +1,34 @@
+// options.h - the probe's command line, parsed into what a run needs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::probe {
+
+enum class Format { Table, Csv, Json };
+
+struct Options {
+  std::string listPath;
+  std::optional<std::string> crc;  // one entry only; otherwise every key element's text
+  int32_t crcKind = 0;
+  std::string pluginPath;          // empty: the plain library beside the probe
+  Format format = Format::Table;
+  bool check = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: the arguments were refused, and why
+};
+
+// Never throws. --help wins over every other argument, errors included.
+ParseResult ParseOptions(const std::vector<std::string> &args);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace quorvel::probe

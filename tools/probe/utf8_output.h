@@ -1,0 +1,16 @@
+// utf8_output.h - writing UTF-8 text to standard output or error, unchanged by the way.
+#pragma once
+
+#include <string>
+
+namespace quorvel::probe {
+
+enum class Stream { Out, Err };
+
+// Writes the text so that it arrives as UTF-8: natively the bytes as they are; on
+// Windows WriteConsoleW for a console (Wine's console would otherwise read the bytes
+// in its own code page and re-encode them) and the raw bytes by WriteFile for a pipe
+// or a file, never through the C run time's text mode. False if the write failed.
+bool WriteUtf8(Stream stream, const std::string &text);
+
+}  // namespace quorvel::probe
