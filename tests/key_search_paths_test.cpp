@@ -1,0 +1,253 @@
+// key_search_paths_test.cpp - every key-search path against the scalar reference, at every
+// alignment, with the text's NUL on the last byte before a page that cannot be read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lookup/key_search.h"
+#include "lookup/text_search.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace quorvel::lookup {
+namespace {
+
+// Readable pages between two pages that fault on any access. A read before the first
+// readable byte or after the last one ends the test program.
+class GuardedPages {
+ public:
+  explicit GuardedPages(size_t bytes) {
+#if defined(_WIN32)
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+#else
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    readable_ = (bytes + page_ - 1) / page_ * page_;
+    total_ = readable_ + 2 * page_;
+#if defined(_WIN32)
+    base_ = static_cast<char *>(VirtualAlloc(nullptr, total_, MEM_RESERVE | MEM_COMMIT,
+                                             PAGE_READWRITE));
+    DWORD old;
+    if (base_ == nullptr || !VirtualProtect(base_, page_, PAGE_NOACCESS, &old) ||
+        !VirtualProtect(base_ + page_ + readable_, page_, PAGE_NOACCESS, &old)) {
+      ADD_FAILURE() << "cannot set up guard pages";
+    }
+#else
+    void *p = mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<char *>(p);
+    if (base_ == nullptr || mprotect(base_, page_, PROT_NONE) != 0 ||
+        mprotect(base_ + page_ + readable_, page_, PROT_NONE) != 0) {
+      ADD_FAILURE() << "cannot set up guard pages";
+    }
+#endif
+  }
+  ~GuardedPages() {
+#if defined(_WIN32)
+    if (base_ != nullptr) VirtualFree(base_, 0, MEM_RELEASE);
+#else
+    if (base_ != nullptr) munmap(base_, total_);
+#endif
+  }
+  GuardedPages(const GuardedPages &) = delete;
+  GuardedPages &operator=(const GuardedPages &) = delete;
+
+  char *begin() const { return base_ + page_; }
+  char *end() const { return base_ + page_ + readable_; }
+  bool ok() const { return base_ != nullptr; }
+
+ private:
+  size_t page_ = 0, readable_ = 0, total_ = 0;
+  char *base_ = nullptr;
+};
+
+// Copies text with its NUL so that it starts at the given byte of the readable pages.
+const char *PlaceAt(char *at, const std::string &text) {
+  std::memcpy(at, text.c_str(), text.size() + 1);
+  return at;
+}
+
+struct PathName {
+  KeySearchPath path;
+  const char *name;
+};
+
+constexpr PathName kPaths[] = {
+    {KeySearchPath::kScalar, "scalar"},
+    {KeySearchPath::kSse2, "sse2"},
+    {KeySearchPath::kAvx2, "avx2"},
+};
+
+struct KeyCase {
+  const char *what;
+  std::string text;
+  std::string crc;    // as passed; the padded form is built with width
+  size_t width;       // padding width, 0 for none
+  size_t pos;         // expected position of the match in text, or kNotFound
+  bool paddedWins;    // the match found is the padded form
+};
+
+std::string Key(const std::string &crc) { return ">" + crc + "</ROMCRC>"; }
+
+std::string Padded(const std::string &crc, size_t width) {
+  return crc.size() < width ? std::string(width - crc.size(), '0') + crc : crc;
+}
+
+// Filler that holds many '>' and the filter's bytes, but no key.
+std::string Filler(size_t n) {
+  static const char kPattern[] = "<GAME><TITLE>0aA`@[{</TITLE><X>0</X>>0>A>a>\xE3\x81\x82>";
+  std::string s;
+  while (s.size() < n) s += kPattern;
+  s.resize(n);
+  return s;
+}
+
+std::vector<KeyCase> Cases() {
+  const std::string k8 = Key("00ABCD12"), kPlain = Key("ABCD12");
+  std::vector<KeyCase> c = {
+      {"padded key at the start", k8 + "<GAME>", "ABCD12", 8, 0, true},
+      {"padded key as the last bytes", Filler(40) + "<ROMCRC" + k8, "ABCD12", 8, 47, true},
+      {"plain key as the last bytes", Filler(40) + "<ROMCRC" + kPlain, "ABCD12", 8, 47, false},
+      {"lower-case text", "<game><romcrc>00abcd12</romcrc>", "ABCD12", 8, 13, true},
+      {"mixed-case text", "<Game><RomCrc>00aBcD12</rOmCrC>", "ABCD12", 8, 13, true},
+      {"padded wins over an earlier plain", Filler(70) + kPlain + Filler(90) + k8 + Filler(5),
+       "ABCD12", 8, 70 + kPlain.size() + 90, true},
+      {"plain alone, the first of two", Filler(3) + kPlain + Filler(33) + kPlain, "ABCD12", 8, 3,
+       false},
+      {"the first of two padded keys", Filler(17) + k8 + kPlain + k8, "ABCD12", 8, 17, true},
+      {"absent", Filler(300), "ABCD12", 8, kNotFound, false},
+      {"empty text", "", "ABCD12", 8, kNotFound, false},
+      {"cut short by the NUL", Filler(31) + ">00ABCD12</ROMCR", "ABCD12", 8, kNotFound, false},
+      {"near misses before the key",
+       ">00ABCD1</ROMCRC>>00ABCD123</ROMCRC>> 00ABCD12</ROMCRC>>00ABCD12</ROMCRC >" + k8,
+       "ABCD12", 8, 74, true},
+      {"bytes one bit from a letter", ">`BCD1234</ROMCRC>>@BCD1234</ROMCRC>>aBCD1234</ROMCRC>",
+       "ABCD1234", 8, 36, true},
+      {"crc starting with a digit", Filler(15) + Key("1234ABCD"), "1234ABCD", 8, 15, true},
+      {"crc without padding", Filler(9) + Key("C0FFEE"), "C0FFEE", 0, 9, true},
+      {"crc without padding, lower-case text", Filler(9) + ">c0ffee</romcrc>", "C0FFEE", 0, 9,
+       true},
+      {"four-character width", Filler(22) + Key("00AB") + Key("AB"), "AB", 4, 22, true},
+      {"empty crc: padded zeros", "<R></ROMCRC><R>00000000</ROMCRC>", "", 8, 14, true},
+      {"empty crc: plain", Filler(5) + "<R></ROMCRC>", "", 8, 7, false},
+      {"crc of other bytes", Filler(12) + Key("\xE3\x81\x82Z"), "\xE3\x81\x82Z", 0, 12, true},
+  };
+  // A key whose filter pair spans every block boundary: the key moves one byte at a time
+  // across 64-byte stretches of filler.
+  for (size_t at = 0; at < 70; ++at) {
+    c.push_back({"key moved through blocks", Filler(at) + k8 + Filler(64), "ABCD12", 8, at, true});
+  }
+  // A long text: many blocks, the plain key early and the padded key near the end.
+  c.push_back({"long text", Filler(1000) + kPlain + Filler(9000) + k8 + Filler(3), "ABCD12", 8,
+               1000 + kPlain.size() + 9000, true});
+  return c;
+}
+
+// Texts made of the key's own pieces, deterministically mixed: many partial keys,
+// candidates at every distance from one another and from the NUL.
+std::vector<KeyCase> MixedCases() {
+  static const char *const kPieces[] = {">", "0", "00", "AB", "ab", "CD", "12", "</ROMCRC>",
+                                        "</romcrc>", "<", "`", "@", "x", ">00ABCD12",
+                                        ">ABCD12", "</ROMCR"};
+  std::vector<KeyCase> c;
+  uint32_t state = 12345;
+  for (int n = 0; n < 400; ++n) {
+    std::string text;
+    const int pieces = 1 + n % 37;
+    for (int i = 0; i < pieces; ++i) {
+      state = state * 1664525u + 1013904223u;
+      text += kPieces[(state >> 24) % (sizeof kPieces / sizeof kPieces[0])];
+    }
+    c.push_back({"mixed pieces", text, "ABCD12", 8, kNotFound, false});
+  }
+  return c;
+}
+
+void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
+  const std::string paddedKey = Key(Padded(k.crc, k.width)), plainKey = Key(k.crc);
+  const KeyForms keys{paddedKey, plainKey};
+  const KeyMatch reference = FindKeyAlong(KeySearchPath::kScalar, k.text.c_str(), keys);
+  if (checkExpected) {
+    ASSERT_EQ(reference.pos, k.pos) << k.what;
+    if (k.pos != kNotFound) {
+      EXPECT_EQ(reference.length, (k.paddedWins ? paddedKey : plainKey).size()) << k.what;
+    }
+  }
+
+  // Start at every alignment, with an unreadable page right before the first block.
+  GuardedPages startPages(k.text.size() + 64 + 1);
+  // End at every alignment, with the NUL as the last readable byte.
+  GuardedPages endPages(k.text.size() + 64 + 1);
+  ASSERT_TRUE(startPages.ok() && endPages.ok());
+
+  std::string keysBefore;
+  while (keysBefore.size() < 64) keysBefore += paddedKey + plainKey;
+  const std::string nulsBefore(64, '\0');
+
+  for (const PathName &p : kPaths) {
+    if (!KeySearchPathAvailable(p.path)) continue;
+    for (size_t shift = 0; shift < 64; ++shift) {
+      // The bytes before the text share its first block; they are neither part of it nor
+      // its end, so a key or a NUL there must change nothing.
+      for (const std::string &before : {keysBefore, nulsBefore}) {
+        std::memcpy(startPages.begin(), before.data() + before.size() - shift, shift);
+        const char *t1 = PlaceAt(startPages.begin() + shift, k.text);
+        const KeyMatch m1 = FindKeyAlong(p.path, t1, keys);
+        EXPECT_EQ(m1.pos, reference.pos) << k.what << ", " << p.name << ", start +" << shift;
+        if (reference.pos != kNotFound) {
+          EXPECT_EQ(m1.length, reference.length) << k.what;
+        }
+      }
+
+      const std::string shifted = std::string(shift, '.') + k.text;
+      const char *t2 = PlaceAt(endPages.end() - shifted.size() - 1, shifted);
+      const KeyMatch m2 = FindKeyAlong(p.path, t2, keys);
+      const size_t want = reference.pos == kNotFound ? kNotFound : reference.pos + shift;
+      EXPECT_EQ(m2.pos, want) << k.what << ", " << p.name << ", NUL at a page end, +" << shift;
+      if (reference.pos != kNotFound) {
+        EXPECT_EQ(m2.length, reference.length) << k.what;
+      }
+      if (::testing::Test::HasFailure()) return;  // one report per case is enough
+    }
+  }
+  // The dispatching entry point agrees with the reference as well.
+  const KeyMatch chosen = FindKey(k.text.c_str(), keys);
+  EXPECT_EQ(chosen.pos, reference.pos) << k.what << ", FindKey";
+}
+
+TEST(KeySearchPaths, TableOfCasesOnEveryPathAtEveryAlignment) {
+  for (const KeyCase &k : Cases()) ExpectAllPathsAgree(k, true);
+}
+
+TEST(KeySearchPaths, MixedKeyPiecesAgreeWithTheReference) {
+  for (const KeyCase &k : MixedCases()) ExpectAllPathsAgree(k, false);
+}
+
+// Keys the vector filter cannot take (a form of one byte) go the scalar way on every path.
+TEST(KeySearchPaths, KeysOutsideTheFilterFallBackToTheReference) {
+  const char *text = "ab>c>d";
+  for (const PathName &p : kPaths) {
+    EXPECT_EQ(FindKeyAlong(p.path, text, {">", ">"}).pos, 2u) << p.name;
+    EXPECT_EQ(FindKeyAlong(p.path, text, {">D", ">"}).pos, 4u) << p.name;
+  }
+}
+
+TEST(KeySearchPaths, ReportsWhichPathsRan) {
+  for (const PathName &p : kPaths) {
+    std::printf("key search path %-6s %s\n", p.name,
+                KeySearchPathAvailable(p.path) ? "tested" : "not available here");
+  }
+  EXPECT_TRUE(KeySearchPathAvailable(KeySearchPath::kScalar));
+}
+
+}  // namespace
+}  // namespace quorvel::lookup
