@@ -1,0 +1,195 @@
+// probe_cli_test.cpp - the built probe run as a user runs it: exit codes, messages, output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status; a crash fails the test where it happens
+  std::string out, err;
+};
+
+std::string Quote(const std::string &arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+Outcome RunProbe(const std::vector<std::string> &args) {
+  const std::string errPath = std::string(QUORVEL_SCRATCH) + "/probe_cli_stderr.txt";
+  std::string command = Quote(QUORVEL_PROBE);
+  for (const auto &arg : args) command += " " + Quote(arg);
+  command += " 2>" + Quote(errPath) + " </dev/null";
+  Outcome outcome;
+  std::FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) outcome.out.append(chunk, got);
+  const int wait = pclose(pipe);
+  outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  outcome.err = ReadFile(errPath);
+  // The shell reports a program killed by a signal as 128 + the signal.
+  EXPECT_LT(outcome.status, 128) << "the probe crashed: " << command;
+  return outcome;
+}
+
+const std::string kSamples = QUORVEL_SAMPLES;
+const std::string kUtf8Sample = kSamples + "/games-utf8.xml";
+
+std::string Scratch(const std::string &name) { return std::string(QUORVEL_SCRATCH) + "/" + name; }
+
+TEST(ProbeCli, RefusesBadArgumentsWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char *message;
+  };
+  const Case cases[] = {
+      {{}, 2, "no list file given"},
+      {{"--csv", "--json", kUtf8Sample}, 2, "cannot be used together"},
+      {{kUtf8Sample, "--crc"}, 2, "--crc needs a value"},
+      {{"--crc-kind", "eight", kUtf8Sample}, 2, "--crc-kind needs a whole number"},
+      {{"--frobnicate", kUtf8Sample}, 2, "unknown option --frobnicate"},
+      {{kUtf8Sample, kUtf8Sample}, 2, "one list file only"},
+      {{"--plugin", Scratch("no-such-plugin.so"), kUtf8Sample}, 3, "cannot load"},
+      {{"--plugin", kUtf8Sample, kUtf8Sample}, 3, "cannot load"},  // not a library at all
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe(c.args);
+    EXPECT_EQ(o.status, c.status) << c.message;
+    EXPECT_EQ(o.err.rfind("quorvel-probe: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "") << c.message;
+  }
+}
+
+TEST(ProbeCli, UnreadableListsAreReportedNotCrashedOn) {
+  struct Case {
+    std::string path;
+    const char *message;
+  };
+  const Case cases[] = {
+      {Scratch("no-such-list.xml"), "cannot open"},
+      {kSamples, "cannot read"},  // a folder opens on Linux and fails on reading
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe({c.path});
+    EXPECT_EQ(o.status, 3) << c.path;
+    EXPECT_NE(o.err.find(std::string(c.message) + " " + c.path), std::string::npos) << o.err;
+  }
+}
+
+TEST(ProbeCli, HelpExplainsAndSucceeds) {
+  const Outcome o = RunProbe({"--help"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("Usage: quorvel-probe"), std::string::npos);
+  EXPECT_NE(o.out.find("--check"), std::string::npos);
+}
+
+// A small list in code page 932 (no declaration), one field in a form that needs quoting.
+const std::string kSmallList =
+    "<GAME><ROMCRC>0000BEEF</ROMCRC><TITLE>\x93\xFA\x96\x7B, \"Two\"</TITLE>"
+    "<PUBLISHER>Oak</PUBLISHER><SOURCEROM></SOURCEROM><IM2CRC>1,980\x89\x7E</IM2CRC>"
+    "<IM1CRC>2005\x94\x4E" "3\x8C\x8E" "5\x93\xFA</IM1CRC><LOCATION>7</LOCATION>"
+    "<RELEASENUMBER>12</RELEASENUMBER><SAVETYPE>1994</SAVETYPE></GAME>\n"
+    "<GAME><ROMCRC>BEEF</ROMCRC><TITLE>Second</TITLE></GAME>\n";
+
+TEST(ProbeCli, CsvForASmallList) {
+  const std::string list = Scratch("small.xml");
+  WriteFile(list, kSmallList);
+  const Outcome o = RunProbe({"--csv", list});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "CRC,Title,Maker,Genre,Price,SaleDate,Country,ImgNum,Year\r\n"
+            "0000BEEF,\"日本, \"\"Two\"\"\",Oak,,\"1,980円\",2005-03-05,(J),12,1994\r\n"
+            // "BEEF" is padded to 0000BEEF first, so the host sees the first entry again.
+            "BEEF,\"日本, \"\"Two\"\"\",Oak,,\"1,980円\",2005-03-05,(J),12,1994\r\n");
+  EXPECT_NE(o.err.find("2 entries, 28 calls, whole fill "), std::string::npos) << o.err;
+
+  // The same CRC with no padding finds the second entry, which lacks most elements.
+  const Outcome plain = RunProbe({"--csv", "--crc", "beef", "--crc-kind", "2", list});
+  EXPECT_EQ(plain.out.substr(plain.out.find("\r\n") + 2),
+            "beef,Second,FieldNotFound,FieldNotFound,FieldNotFound,FieldNotFound,"
+            "FieldNotFound,FieldNotFound,FieldNotFound\r\n");
+  const Outcome none = RunProbe({"--csv", "--crc", "12345678", list});
+  EXPECT_NE(none.out.find("12345678,KeyNotFound,KeyNotFound,"), std::string::npos) << none.out;
+}
+
+TEST(ProbeCli, TableShowsJapaneseAsUtf8) {
+  const Outcome o = RunProbe({kUtf8Sample});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Harnet氏のTrevassa日本語のリネームデータを拝借します。"), std::string::npos);
+  // Columns line up by terminal width: seven wide characters take fourteen cells.
+  EXPECT_NE(o.out.find("3F1A0C27  星屑キャラバン      ミナモ電子遊戯        アクション"),
+            std::string::npos) << o.out;
+  // A sale date cut by the host's 11-byte buffer ends in a lead byte: shown as U+FFFD.
+  EXPECT_NE(o.out.find("2005-03上\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_NE(o.out.find("17 entries, 234 calls, whole fill "), std::string::npos) << o.out;
+  // The list in code page 932 gives the same table.
+  const Outcome sjis = RunProbe({kSamples + "/games-sjis.xml"});
+  auto body = [](const std::string &out) { return out.substr(0, out.rfind("17 entries")); };
+  EXPECT_EQ(body(sjis.out), body(o.out));
+}
+
+TEST(ProbeCli, CheckListsFailingEntriesAndSetsTheExitCode) {
+  const Outcome failing = RunProbe({"--check", kUtf8Sample});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_NE(failing.out.find("0BADC0DE"), std::string::npos);   // lacks two elements
+  EXPECT_EQ(failing.out.find("3F1A0C27"), std::string::npos);   // all columns fine
+  EXPECT_NE(failing.out.find("9 of 17 entries have failing columns"), std::string::npos)
+      << failing.out;
+
+  const std::string list = Scratch("clean.xml");
+  WriteFile(list, kSmallList.substr(0, kSmallList.find("<GAME>", 1)));
+  const Outcome clean = RunProbe({"--check", list});
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_NE(clean.out.find("0 of 1 entry has failing columns"), std::string::npos) << clean.out;
+
+  const Outcome json = RunProbe({"--check", "--json", kUtf8Sample});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_NE(json.out.find("\"failing\": 9"), std::string::npos) << json.out;
+}
+
+// A large list, every entry complete: the whole fill runs, and its time is reported
+// (not judged).
+TEST(ProbeCli, CheckFillsSixThousandEntries) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DATAFILE>\n";
+  char entry[512];
+  for (int i = 0; i < 6000; ++i) {
+    std::snprintf(entry, sizeof entry,
+                  "<GAME><ROMCRC>%08X</ROMCRC><TITLE>ゲーム%d</TITLE><PUBLISHER>社%d</PUBLISHER>"
+                  "<SOURCEROM>パズル</SOURCEROM><IM2CRC>%d,%03d円</IM2CRC>"
+                  "<IM1CRC>%d年%d月%d日</IM1CRC><LOCATION>%d</LOCATION>"
+                  "<RELEASENUMBER>%d</RELEASENUMBER><SAVETYPE>%d</SAVETYPE></GAME>\n",
+                  0x10000000u + static_cast<unsigned>(i) * 7919u, i, i % 97, 1 + i % 9, i % 1000,
+                  1980 + i % 40, 1 + i % 12, 1 + i % 28, i % 26, i, 1980 + i % 40);
+    text += entry;
+  }
+  text += "</DATAFILE>\n";
+  const std::string list = Scratch("six-thousand.xml");
+  WriteFile(list, text);
+  const Outcome o = RunProbe({"--check", list});
+  EXPECT_EQ(o.status, 0) << o.out.substr(0, 2000);
+  EXPECT_NE(o.out.find("0 of 6000 entries have failing columns; 84000 calls, whole fill "),
+            std::string::npos) << o.out.substr(0, 2000);
+}
+
+}  // namespace

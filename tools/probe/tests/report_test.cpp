@@ -1,0 +1,87 @@
+// report_test.cpp - rendering: cell texts, CSV quoting, JSON, table alignment, --check.
+#include <gtest/gtest.h>
+
+#include "report.h"
+
+namespace quorvel::probe {
+namespace {
+
+// One entry whose columns hold every kind of cell.
+Report SampleReport() {
+  Report report;
+  Row row;
+  row.crc = "00ABCDEF";
+  row.cells[0] = {9, "A, \"B\"\n"};                  // Title: needs quoting
+  row.cells[1] = {4, "\x93\xFA\x96\x7B"};            // Maker: 日本
+  row.cells[2] = {QUORVEL_FIELD_NOT_FOUND, ""};      // Genre
+  row.cells[3] = {0, ""};                            // Price: empty is a value
+  row.cells[4] = {10, "2005-03\x8F\xE3\x8F"};        // SaleDate: cut lead byte
+  row.cells[5] = {QUORVEL_NO_VALUE, ""};             // Country
+  row.cells[6] = {12, ""};                           // ImgNum
+  row.cells[7] = {QUORVEL_BAD_VALUE, ""};            // Year
+  Row clean;
+  clean.crc = "11111111";
+  for (size_t c = 0; c < kColumns; ++c) clean.cells[c] = {1, "x"};
+  clean.cells[kYearColumn] = {1999, ""};
+  report.rows = {row, clean};
+  report.stats = {2, 28, 0.0015};
+  report.pluginVersion = 101;
+  report.pluginInfo = "Info";
+  return report;
+}
+
+TEST(CellText, NamesTextAndNumbers) {
+  const Report report = SampleReport();
+  const Row &row = report.rows[0];
+  const std::string want[kColumns] = {"A, \"B\"\n", "日本", "FieldNotFound", "",
+                                      "2005-03上\xEF\xBF\xBD", "NoValue", "12", "BadValue"};
+  for (size_t c = 0; c < kColumns; ++c) EXPECT_EQ(CellText(row.cells[c], c), want[c]) << c;
+  EXPECT_EQ(ResultName(QUORVEL_KEY_NOT_FOUND), "KeyNotFound");
+  EXPECT_EQ(ResultName(-1), "Error(-1)");
+}
+
+TEST(Render, CsvQuotesOnlyWhatNeedsIt) {
+  const Rendered r = Render(SampleReport(), Format::Csv);
+  EXPECT_EQ(r.out,
+            "CRC,Title,Maker,Genre,Price,SaleDate,Country,ImgNum,Year\r\n"
+            "00ABCDEF,\"A, \"\"B\"\"\n\",日本,FieldNotFound,,2005-03上\xEF\xBF\xBD,NoValue,12,BadValue\r\n"
+            "11111111,x,x,x,x,x,x,1,1999\r\n");
+  EXPECT_EQ(r.summary, "2 entries, 28 calls, whole fill 1.500 ms\n");
+}
+
+TEST(Render, CheckShowsOnlyFailingRows) {
+  Report report = SampleReport();
+  report.onlyFailing = true;
+  const Rendered csv = Render(report, Format::Csv);
+  EXPECT_EQ(csv.out.find("11111111"), std::string::npos);
+  EXPECT_NE(csv.out.find("00ABCDEF"), std::string::npos);
+  EXPECT_EQ(csv.summary, "1 of 2 entries have failing columns; 28 calls, whole fill 1.500 ms\n");
+}
+
+TEST(Render, JsonKeepsResultsAndEscapes) {
+  const std::string out = Render(SampleReport(), Format::Json).out;
+  for (const char *part : {
+           "\"plugin\": {\"version\": 101, \"description\": \"Info\"}",
+           "\"Title\": {\"result\": 9, \"value\": \"A, \\\"B\\\"\\n\"}",
+           "\"Maker\": {\"result\": 4, \"value\": \"日本\"}",
+           "\"Genre\": {\"result\": -513, \"error\": \"FieldNotFound\"}",
+           "\"ImgNum\": {\"result\": 12, \"value\": 12}",
+           "\"fails\": true", "\"fails\": false",
+           "\"summary\": {\"entries\": 2, \"failing\": 1, \"calls\": 28, \"fill_seconds\": 0.001500}"}) {
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  }
+}
+
+TEST(Render, TableAlignsWideCharactersAndKeepsCellsOnOneLine) {
+  const std::string out = Render(SampleReport(), Format::Table).out;
+  // The title's line break is shown as an escape (8 cells); 日本 takes 4 of Maker's 5.
+  EXPECT_NE(out.find("\n00ABCDEF  A, \"B\"\\n  日本   FieldNotFound         2005-03上"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("\n11111111  x         x      x              x      x"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n2 entries, 28 calls, whole fill 1.500 ms\n"), std::string::npos) << out;
+  EXPECT_EQ(DisplayWidth("日本ｱa"), 6u);
+}
+
+}  // namespace
+}  // namespace quorvel::probe
