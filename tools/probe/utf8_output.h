@@ -11,6 +11,12 @@ enum class Stream { Out, Err };
 // Windows WriteConsoleW for a console (Wine's console would otherwise read the bytes
 // in its own code page and re-encode them) and the raw bytes by WriteFile for a pipe
 // or a file, never through the C run time's text mode. False if the write failed.
+//
+// Under Wine the console host then writes the text to the terminal in the charset of
+// the Unix locale, which must exist: with LC_ALL=ja_JP.UTF-8 installed (locale-gen, or
+// localedef -i ja_JP -f UTF-8) the terminal shows the same as the native probe; where
+// that locale is missing Wine falls back to ASCII and shows '?' for what any program
+// writes, while the ANSI code page stays 932. A pipe is never affected.
 bool WriteUtf8(Stream stream, const std::string &text);
 
 }  // namespace quorvel::probe
