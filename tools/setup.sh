@@ -4,7 +4,7 @@
 set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
-        libclang-rt-14-dev valgrind)
+        libclang-rt-14-dev valgrind locales)
 mingw=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686)
 wine=(wine wine64 wine32:i386)
 
@@ -12,17 +12,22 @@ missing=()
 for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: run as root (or install the packages above yourself)" >&2
+    exit 1
+  fi
+  # 32-bit Wine comes from the i386 architecture.
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-echo "setup: installing ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "setup: run as root (or install the packages above yourself)" >&2
-  exit 1
+# Wine takes code page 932 from LC_ALL=ja_JP.UTF-8 even without the locale, but it shows
+# Japanese text on a terminal only when the locale exists.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || echo "setup: could not make the ja_JP.UTF-8 locale" >&2
 fi
-# 32-bit Wine comes from the i386 architecture.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq "${missing[@]}" >/dev/null
