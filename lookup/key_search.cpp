@@ -29,15 +29,56 @@ KeyMatch FindKeyScalar(const char *text, const KeyForms &keys) {
 
 }  // namespace
 
-KeyMatch FindKey(const char *text, const KeyForms &keys) {
 #if QUORVEL_X86
-  // cpuid costs well under a microsecond, the scan of a list of several MB a hundred or
-  // more; asking on every call keeps the plug-in free of shared state.
-  if (x86::KeyFilterApplies(keys)) {
-    const x86::CpuFeatures cpu = x86::DetectCpuFeatures();
-    if (cpu.avx2) return x86::FindKeyAvx2(text, keys);
-    if (cpu.sse2) return x86::FindKeySse2(text, keys);
+namespace {
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr bool kSse2Always = true;  // part of the x86-64 architecture: no need to ask
+#else
+constexpr bool kSse2Always = false;
+#endif
+
+// Reading 64 KiB with SSE2 instead of AVX2 costs about as much as asking the CPU for AVX2
+// under a hypervisor (two trapping cpuid), so shorter texts never ask, and longer ones
+// ask only once the first 64 KiB hold no padded key.
+constexpr size_t kFirstStretch = 64 * 1024;
+
+KeyMatch FindKeyX86(const char *text, const KeyForms &keys, KeySearchPath only) {
+  x86::KeyScan scan(text, keys);
+  switch (only) {
+    case KeySearchPath::kSse2:
+      x86::ScanKeySse2(scan, x86::kKeyScanUnlimited);
+      return scan.result();
+    case KeySearchPath::kAvx2:
+      x86::ScanKeyAvx2(scan, x86::kKeyScanUnlimited);
+      return scan.result();
+    default:
+      break;
   }
+  x86::CpuFeatures cpu{true, false, false};
+  if (!kSse2Always) {
+    cpu = x86::DetectBaseFeatures();
+    if (!cpu.sse2) return FindKeyScalar(text, keys);
+  }
+  x86::ScanKeySse2(scan, kFirstStretch);
+  if (scan.done()) return scan.result();
+  if (kSse2Always) cpu = x86::DetectBaseFeatures();
+  if (x86::DetectAvx2(cpu)) {
+    x86::ScanKeyAvx2(scan, x86::kKeyScanUnlimited);
+  } else {
+    x86::ScanKeySse2(scan, x86::kKeyScanUnlimited);
+  }
+  return scan.result();
+}
+
+}  // namespace
+#endif
+
+KeyMatch FindKey(const char *text, const KeyForms &keys) {
+  // The CPU is asked on every call that needs to know (nothing is kept between calls, so
+  // the plug-in holds no shared state), and only as far as the text's length warrants.
+#if QUORVEL_X86
+  if (x86::KeyFilterApplies(keys)) return FindKeyX86(text, keys, KeySearchPath::kChosen);
 #endif
   return FindKeyScalar(text, keys);
 }
@@ -45,6 +86,7 @@ KeyMatch FindKey(const char *text, const KeyForms &keys) {
 bool KeySearchPathAvailable(KeySearchPath path) {
   switch (path) {
     case KeySearchPath::kScalar:
+    case KeySearchPath::kChosen:
       return true;
 #if QUORVEL_X86
     case KeySearchPath::kSse2:
@@ -58,10 +100,11 @@ bool KeySearchPathAvailable(KeySearchPath path) {
 }
 
 KeyMatch FindKeyAlong(KeySearchPath path, const char *text, const KeyForms &keys) {
+  if (path == KeySearchPath::kChosen) return FindKey(text, keys);
 #if QUORVEL_X86
-  if (KeySearchPathAvailable(path) && x86::KeyFilterApplies(keys)) {
-    if (path == KeySearchPath::kSse2) return x86::FindKeySse2(text, keys);
-    if (path == KeySearchPath::kAvx2) return x86::FindKeyAvx2(text, keys);
+  if (path != KeySearchPath::kScalar && KeySearchPathAvailable(path) &&
+      x86::KeyFilterApplies(keys)) {
+    return FindKeyX86(text, keys, path);
   }
 #endif
   return FindKeyScalar(text, keys);

@@ -28,6 +28,7 @@ enum class KeySearchPath {
   kScalar,  // portable, byte by byte; the reference
   kSse2,    // x86, 16 bytes at a time
   kAvx2,    // x86, 32 bytes at a time
+  kChosen,  // what FindKey does: SSE2 for the first 64 KiB, then the best the CPU has
 };
 
 // For tests and benchmarks, which compare the paths with one another: whether this build

@@ -85,6 +85,7 @@ constexpr PathName kPaths[] = {
     {KeySearchPath::kScalar, "scalar"},
     {KeySearchPath::kSse2, "sse2"},
     {KeySearchPath::kAvx2, "avx2"},
+    {KeySearchPath::kChosen, "chosen"},
 };
 
 struct KeyCase {
@@ -146,6 +147,15 @@ std::vector<KeyCase> Cases() {
   for (size_t at = 0; at < 70; ++at) {
     c.push_back({"key moved through blocks", Filler(at) + k8 + Filler(64), "ABCD12", 8, at, true});
   }
+  // Keys on both sides of where FindKey hands the scan from SSE2 over to AVX2, which is
+  // 64 KiB into the text, give or take the text's alignment.
+  for (size_t at = 65536 - 96; at < 65536 + 96; at += 7) {
+    c.push_back({"key at the hand-over", Filler(at) + k8 + Filler(70), "ABCD12", 8, at, true});
+  }
+  c.push_back({"plain before the hand-over, padded after", Filler(65000) + kPlain + Filler(1000) + k8,
+               "ABCD12", 8, 65000 + kPlain.size() + 1000, true});
+  c.push_back({"plain after the hand-over", Filler(66000) + kPlain + Filler(1000), "ABCD12", 8,
+               66000, false});
   // A long text: many blocks, the plain key early and the padded key near the end.
   c.push_back({"long text", Filler(1000) + kPlain + Filler(9000) + k8 + Filler(3), "ABCD12", 8,
                1000 + kPlain.size() + 9000, true});
@@ -219,9 +229,6 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
       if (::testing::Test::HasFailure()) return;  // one report per case is enough
     }
   }
-  // The dispatching entry point agrees with the reference as well.
-  const KeyMatch chosen = FindKey(k.text.c_str(), keys);
-  EXPECT_EQ(chosen.pos, reference.pos) << k.what << ", FindKey";
 }
 
 TEST(KeySearchPaths, TableOfCasesOnEveryPathAtEveryAlignment) {

@@ -24,18 +24,18 @@ struct Regs {
   unsigned a, b, c, d;
 };
 
-// False when the CPU has no such leaf. On i386 this also covers a CPU without cpuid.
-bool Cpuid(unsigned leaf, Regs *r) {
+// Leaves 1 and 7 only, without asking for the highest leaf first: every CPU that can run
+// the plug-in's Windows (Pentium and later) has cpuid and leaf 1, and one that reports
+// usable AVX has leaf 13 for XSAVE and so leaf 7. Each cpuid saved is a trap saved under
+// a hypervisor.
+void Cpuid(unsigned leaf, Regs *r) {
 #if defined(_MSC_VER) && !defined(__clang__)
   int v[4];
-  __cpuid(v, 0);
-  if (static_cast<unsigned>(v[0]) < leaf) return false;
   __cpuidex(v, static_cast<int>(leaf), 0);
   *r = {static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]), static_cast<unsigned>(v[2]),
         static_cast<unsigned>(v[3])};
-  return true;
 #else
-  return __get_cpuid_count(leaf, 0, &r->a, &r->b, &r->c, &r->d) != 0;
+  __cpuid_count(leaf, 0, r->a, r->b, r->c, r->d);
 #endif
 }
 
@@ -53,14 +53,26 @@ unsigned long long Xgetbv0() {
 
 }  // namespace
 
-CpuFeatures DetectCpuFeatures() {
-  CpuFeatures features{false, false};
+CpuFeatures DetectBaseFeatures() {
   Regs r;
-  if (!Cpuid(1, &r)) return features;
+  Cpuid(1, &r);
+  CpuFeatures features{false, false, false};
   features.sse2 = (r.d & kLeaf1EdxSse2) != 0;
-  const bool avxUsable = (r.c & kLeaf1EcxOsxsave) != 0 && (r.c & kLeaf1EcxAvx) != 0 &&
-                         (Xgetbv0() & kXcr0SseAndYmm) == kXcr0SseAndYmm;
-  if (avxUsable && Cpuid(7, &r)) features.avx2 = (r.b & kLeaf7EbxAvx2) != 0;
+  features.avx = (r.c & kLeaf1EcxOsxsave) != 0 && (r.c & kLeaf1EcxAvx) != 0 &&
+                 (Xgetbv0() & kXcr0SseAndYmm) == kXcr0SseAndYmm;
+  return features;
+}
+
+bool DetectAvx2(const CpuFeatures &base) {
+  if (!base.avx) return false;
+  Regs r;
+  Cpuid(7, &r);
+  return (r.b & kLeaf7EbxAvx2) != 0;
+}
+
+CpuFeatures DetectCpuFeatures() {
+  CpuFeatures features = DetectBaseFeatures();
+  features.avx2 = DetectAvx2(features);
   return features;
 }
 

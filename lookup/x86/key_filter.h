@@ -46,22 +46,23 @@ inline KeyFilter MakeKeyFilter(const KeyForms &keys) {
           MakeFilterByte(static_cast<unsigned char>(keys.plain[1]))};
 }
 
-// The state of one scan: the first plain match is remembered while the scan goes on
-// looking for the padded form, which wins wherever it stands.
-class CandidateCheck {
+// The state of one scan, which may be made in stretches by different instruction sets.
+// The first plain match is remembered while the scan goes on looking for the padded
+// form, which wins wherever it stands.
+class KeyScan {
  public:
-  CandidateCheck(const char *text, const KeyForms &keys)
+  KeyScan(const char *text, const KeyForms &keys)
       : text_(text), keys_(keys), distinct_(keys.padded != keys.plain),
         plain_{kNotFound, keys.plain.size()} {}
 
   // Verifies the candidates in bits (bit i: the position block + i), lowest first. True
-  // when the padded form was found; *found then holds it.
-  bool Check(const unsigned char *block, uint32_t bits, KeyMatch *found) {
+  // when the padded form was found; the scan is then done.
+  bool Check(const unsigned char *block, uint32_t bits) {
     const unsigned char *base = reinterpret_cast<const unsigned char *>(text_);
     for (; bits != 0; bits &= bits - 1) {
       const size_t pos = static_cast<size_t>(block - base) + LowestBit(bits);
       if (MatchesAt(text_, pos, keys_.padded)) {
-        *found = {pos, keys_.padded.size()};
+        Finish({pos, keys_.padded.size()});
         return true;
       }
       if (distinct_ && plain_.pos == kNotFound && MatchesAt(text_, pos, keys_.plain)) {
@@ -71,9 +72,24 @@ class CandidateCheck {
     return false;
   }
 
-  KeyMatch plain() const { return plain_; }
+  // The text's NUL was reached: the plain match, if any, is the result.
+  void FinishAtEnd() { Finish(plain_); }
+
+  const char *text() const { return text_; }
+  const KeyForms &keys() const { return keys_; }
+  bool done() const { return done_; }
+  KeyMatch result() const { return result_; }
+
+  // Where a stretch stopped: the aligned block the next stretch starts with, whose
+  // candidates are all still unchecked. Null before the first stretch.
+  const unsigned char *resume = nullptr;
 
  private:
+  void Finish(KeyMatch m) {
+    result_ = m;
+    done_ = true;
+  }
+
   static unsigned LowestBit(uint32_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
     return static_cast<unsigned>(__builtin_ctz(bits));
@@ -91,6 +107,8 @@ class CandidateCheck {
   const KeyForms &keys_;
   bool distinct_;
   KeyMatch plain_;
+  bool done_ = false;
+  KeyMatch result_{kNotFound, 0};
 };
 
 }  // namespace quorvel::lookup::x86

@@ -16,7 +16,7 @@
 #include "lookup/x86/key_filter.h"
 
 #define QK_ATTRIBUTES QUORVEL_TARGET("avx2")
-#define QK_NAME FindKeyAvx2
+#define QK_NAME ScanKeyAvx2
 #define QK_WIDTH 32
 #define QK_VEC __m256i
 #define QK_LOAD(p) _mm256_load_si256(reinterpret_cast<const __m256i *>(p))

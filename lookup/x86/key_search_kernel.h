@@ -2,7 +2,7 @@
 // instruction set by the file that includes it.
 //
 // The including file defines:
-//   QK_NAME          the function's name
+//   QK_NAME          the name of the function that scans one stretch
 //   QK_ATTRIBUTES    the target attribute for every function below
 //   QK_WIDTH         bytes per vector (16 or 32)
 //   QK_VEC           the vector type
@@ -64,35 +64,49 @@ QK_ATTRIBUTES QK_NO_ASAN inline QK_BlockMasks QK_Masks(const unsigned char *bloc
 
 }  // namespace
 
-QK_ATTRIBUTES QK_ENTRY QK_NO_ASAN KeyMatch QK_NAME(const char *text, const KeyForms &keys) {
-  const KeyFilter bytes = MakeKeyFilter(keys);
+QK_ATTRIBUTES QK_ENTRY QK_NO_ASAN void QK_NAME(KeyScan &scan, size_t budget) {
+  const KeyFilter bytes = MakeKeyFilter(scan.keys());
   const auto set = [](unsigned char c) { return static_cast<char>(c); };
   const QK_Filter filter{
       QK_SET1(set(bytes.first.value)),        QK_SET1(set(bytes.first.fold)),
       QK_SET1(set(bytes.secondPadded.value)), QK_SET1(set(bytes.secondPadded.fold)),
       QK_SET1(set(bytes.secondPlain.value)),  QK_SET1(set(bytes.secondPlain.fold))};
-  CandidateCheck check(text, keys);
-  KeyMatch found;
 
-  const uintptr_t skip = reinterpret_cast<uintptr_t>(text) & (QK_WIDTH - 1);
-  const unsigned char *block = reinterpret_cast<const unsigned char *>(text) - skip;
-  QK_BlockMasks cur = QK_Masks(block, filter);
-  // The bytes before the text are not part of it: neither a NUL nor a candidate there.
-  const uint32_t live = ~uint32_t{0} << skip;
-  cur.nul &= live;
-  cur.first &= live;
+  const unsigned char *block = scan.resume;
+  QK_BlockMasks cur;
+  if (block == nullptr) {
+    const uintptr_t skip = reinterpret_cast<uintptr_t>(scan.text()) & (QK_WIDTH - 1);
+    block = reinterpret_cast<const unsigned char *>(scan.text()) - skip;
+    cur = QK_Masks(block, filter);
+    // The bytes before the text are not part of it: neither a NUL nor a candidate there.
+    const uint32_t live = ~uint32_t{0} << skip;
+    cur.nul &= live;
+    cur.first &= live;
+  } else {
+    cur = QK_Masks(block, filter);
+  }
+  // A stretch ends on a boundary of kKeyScanResumeAlign bytes, where a path of any width
+  // can take over. Addresses are compared as integers: the stop may lie past the text.
+  const uintptr_t stop =
+      budget == kKeyScanUnlimited
+          ? 0
+          : (reinterpret_cast<uintptr_t>(block) + budget) & ~uintptr_t{kKeyScanResumeAlign - 1};
 
   for (;;) {
     if (cur.nul != 0) {
       // The last block. A candidate before the NUL has its second byte in this block too.
       const uint32_t beforeNul = (cur.nul & (0u - cur.nul)) - 1;
-      if (check.Check(block, cur.first & (cur.second >> 1) & beforeNul, &found)) return found;
-      return check.plain();
+      if (!scan.Check(block, cur.first & (cur.second >> 1) & beforeNul)) scan.FinishAtEnd();
+      return;
+    }
+    if (reinterpret_cast<uintptr_t>(block) == stop) {
+      scan.resume = block;
+      return;
     }
     // The second byte of the block's last position is the next block's first byte.
     const QK_BlockMasks next = QK_Masks(block + QK_WIDTH, filter);
     const uint32_t candidates = cur.first & ((cur.second >> 1) | (next.second << (QK_WIDTH - 1)));
-    if (candidates != 0 && check.Check(block, candidates, &found)) return found;
+    if (candidates != 0 && scan.Check(block, candidates)) return;
     block += QK_WIDTH;
     cur = next;
   }

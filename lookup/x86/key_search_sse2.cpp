@@ -12,7 +12,7 @@
 // Only the functions below are compiled for SSE2; the rest of a 32-bit build stays at the
 // baseline and runs on a CPU without it.
 #define QK_ATTRIBUTES QUORVEL_TARGET("sse2")
-#define QK_NAME FindKeySse2
+#define QK_NAME ScanKeySse2
 #define QK_WIDTH 16
 #define QK_VEC __m128i
 #define QK_LOAD(p) _mm_load_si128(reinterpret_cast<const __m128i *>(p))
