@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# valgrind-tests.sh [BUILD_DIR] - runs the native test programs under valgrind memcheck:
+# any leak, invalid read or write, or use of uninitialised memory fails the run.
+#
+# BUILD_DIR defaults to build/native (the native preset), which is configured and built
+# first if needed. The concurrency test is left to ThreadSanitizer (tools/test-sanitizers.sh):
+# valgrind runs threads one at a time, so it would only be slow, not stricter.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/native}
+jobs=${JOBS:-2}
+
+if [ "$build" = build/native ]; then
+  cmake --preset native >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target plugin_test unit_test alloc_failure_test platform_test quorvel_fuzz_replay
+
+status=0
+run() {  # run NAME ARGS...
+  echo "valgrind: $*"
+  if ! valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
+      --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
+      "$build/$1" "${@:2}" >"$build/valgrind-$1.log" 2>&1; then
+    echo "valgrind: $1 FAILED (log: $build/valgrind-$1.log)"
+    tail -40 "$build/valgrind-$1.log"
+    status=1
+  fi
+}
+run plugin_test
+run unit_test
+run alloc_failure_test
+run platform_test
+run quorvel_fuzz_replay fuzz/corpus
+[ $status -eq 0 ] && echo "valgrind: no leaks, no memory errors"
+exit $status
