@@ -34,10 +34,11 @@ struct KeyFilter {
   FilterByte secondPlain;
 };
 
-// The vector paths need both forms to be at least two bytes long and to share their
-// first byte; the keys that ExtractField builds always do.
+// The vector paths need both forms to be at least two bytes long and to share a first
+// byte that is not a letter; the keys that ExtractField builds always do ('>').
 inline bool KeyFilterApplies(const KeyForms &keys) {
-  return keys.padded.size() >= 2 && keys.plain.size() >= 2 && keys.padded[0] == keys.plain[0];
+  return keys.padded.size() >= 2 && keys.plain.size() >= 2 && keys.padded[0] == keys.plain[0] &&
+         MakeFilterByte(static_cast<unsigned char>(keys.padded[0])).fold == 0;
 }
 
 inline KeyFilter MakeKeyFilter(const KeyForms &keys) {
@@ -57,7 +58,7 @@ class KeyScan {
 
   // Verifies the candidates in bits (bit i: the position block + i), lowest first. True
   // when the padded form was found; the scan is then done.
-  bool Check(const unsigned char *block, uint32_t bits) {
+  bool Check(const unsigned char *block, uint64_t bits) {
     const unsigned char *base = reinterpret_cast<const unsigned char *>(text_);
     for (; bits != 0; bits &= bits - 1) {
       const size_t pos = static_cast<size_t>(block - base) + LowestBit(bits);
@@ -90,12 +91,12 @@ class KeyScan {
     done_ = true;
   }
 
-  static unsigned LowestBit(uint32_t bits) {
+  static unsigned LowestBit(uint64_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
-    return static_cast<unsigned>(__builtin_ctz(bits));
+    return static_cast<unsigned>(__builtin_ctzll(bits));
 #else
     unsigned n = 0;
-    while ((bits & 1u) == 0) {
+    while ((bits & 1) == 0) {
       bits >>= 1;
       ++n;
     }

@@ -24,6 +24,7 @@
 #define QK_OR(a, b) _mm256_or_si256(a, b)
 #define QK_CMPEQ(a, b) _mm256_cmpeq_epi8(a, b)
 #define QK_MOVEMASK(v) _mm256_movemask_epi8(v)
+#define QK_MIN(a, b) _mm256_min_epu8(a, b)
 #define QK_ZERO() _mm256_setzero_si256()
 #include "lookup/x86/key_search_kernel.h"
 

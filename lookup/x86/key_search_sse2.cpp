@@ -20,6 +20,7 @@
 #define QK_OR(a, b) _mm_or_si128(a, b)
 #define QK_CMPEQ(a, b) _mm_cmpeq_epi8(a, b)
 #define QK_MOVEMASK(v) _mm_movemask_epi8(v)
+#define QK_MIN(a, b) _mm_min_epu8(a, b)
 #define QK_ZERO() _mm_setzero_si128()
 #include "lookup/x86/key_search_kernel.h"
 

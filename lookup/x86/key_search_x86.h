@@ -17,7 +17,7 @@ namespace quorvel::lookup::x86 {
 class KeyScan;
 
 constexpr size_t kKeyScanUnlimited = static_cast<size_t>(-1);
-constexpr size_t kKeyScanResumeAlign = 32;  // the widest block
+constexpr size_t kKeyScanResumeAlign = 64;  // the bulk loop's step
 
 void ScanKeySse2(KeyScan &scan, size_t budget);
 void ScanKeyAvx2(KeyScan &scan, size_t budget);
