@@ -1,0 +1,30 @@
+// game_lists.h - the deterministic game lists and the CRCs the benchmarks ask for.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvel::bench {
+
+struct GameList {
+  std::string name;               // "64KiB", "1MiB", "8MiB", "6000 entries"
+  std::string text;               // UTF-8 declared, Japanese values, about 800 bytes an entry
+  std::vector<std::string> crcs;  // each entry's CRC as stored, in list order
+};
+
+// Entries are added until the next one would pass targetBytes.
+GameList ListOfSize(const std::string &name, size_t targetBytes);
+GameList ListOfEntries(const std::string &name, size_t entries);
+
+// The stored CRC of the last entry has two leading zeros; this is it without them, as a
+// host passes it with crcKind 0 (padded to 8 characters before the search).
+std::string LastCrcUnpadded(const GameList &list);
+
+// A CRC that no entry holds.
+constexpr const char *kAbsentCrc = "FEEDF00D";
+
+// The eight elements the getters read; the classic reference looks up these.
+extern const char *const kFieldTags[8];
+
+}  // namespace quorvel::bench

@@ -1,0 +1,31 @@
+// sse2_strlen.cpp - strlen over aligned 16-byte blocks, the floor any scan of the text meets.
+#include "sse2_strlen.h"
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace quorvel::bench {
+
+// Aligned blocks never cross a page, and the first holds text[0], so reading the bytes
+// before the text and after the NUL inside a block cannot fault; they are masked off.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((target("sse2")))
+#endif
+size_t Sse2Strlen(const char *text) {
+  const uintptr_t skip = reinterpret_cast<uintptr_t>(text) & 15;
+  const char *block = text - skip;
+  const __m128i zero = _mm_setzero_si128();
+  unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(block)), zero))) >>
+                 skip;
+  if (nul != 0) return static_cast<size_t>(__builtin_ctz(nul));
+  for (;;) {
+    block += 16;
+    nul = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(block)), zero)));
+    if (nul != 0) return static_cast<size_t>(block - text) + static_cast<size_t>(__builtin_ctz(nul));
+  }
+}
+
+}  // namespace quorvel::bench
