@@ -16,9 +16,11 @@ fi
 cmake --build "$build" -j "$jobs" --target plugin_test unit_test alloc_failure_test platform_test quorvel_fuzz_replay
 
 status=0
-run() {  # run NAME ARGS...
+run() {  # run [VALGRIND_OPTION...] NAME ARGS...
+  local options=()
+  while [ "${1#--}" != "$1" ]; do options+=("$1"); shift; done
   echo "valgrind: $*"
-  if ! valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
+  if ! valgrind --quiet --suppressions=tools/valgrind.supp "${options[@]}" --leak-check=full --show-leak-kinds=definite,indirect,possible \
       --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
       "$build/$1" "${@:2}" >"$build/valgrind-$1.log" 2>&1; then
     echo "valgrind: $1 FAILED (log: $build/valgrind-$1.log)"
@@ -28,7 +30,9 @@ run() {  # run NAME ARGS...
 }
 run plugin_test
 run unit_test
-run alloc_failure_test
+# This program replaces operator new and delete with malloc and free; memcheck's own
+# operator new interception then pairs the two wrongly and reports mismatched frees.
+run --show-mismatched-frees=no alloc_failure_test
 run platform_test
 run quorvel_fuzz_replay fuzz/corpus
 [ $status -eq 0 ] && echo "valgrind: no leaks, no memory errors"
