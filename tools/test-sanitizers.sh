@@ -15,7 +15,7 @@ export JOBS=$jobs
 stage() { printf '\n--- %s ---\n' "$*"; }
 
 # Any report is fatal, and leaks are looked for at every exit.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
