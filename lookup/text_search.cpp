@@ -47,10 +47,16 @@ size_t FindBackward(const char *text, size_t from, std::string_view pattern) {
 }
 
 bool DeclaresUtf8(const char *text) {
-  // "UTF-8" holds no '?', so a match that starts before the first "?>" ends before it.
-  for (const char *p = text; *p != '\0'; ++p) {
-    if (p[0] == '?' && p[1] == '>') return false;
-    if (FoldAscii(static_cast<unsigned char>(*p)) == 'U' && MatchesAt(p, 0, "UTF-8")) return true;
+  // Normally the declaration ends within the first line; a list without one is read to its
+  // end on every call, so both scans use the library's vectorised strstr and memchr
+  // rather than a byte loop.
+  const char *end = std::strstr(text, "?>");
+  if (end == nullptr) end = text + std::strlen(text);
+  // The '-' is the rarest byte of "UTF-8" in list text: find it, then look around it.
+  // '8' is not '?', so a match whose '-' lies before the "?>" also ends before it.
+  for (const char *dash = text;
+       (dash = static_cast<const char *>(std::memchr(dash, '-', end - dash))) != nullptr; ++dash) {
+    if (dash - text >= 3 && MatchesAt(dash - 3, 0, "UTF-8")) return true;
   }
   return false;
 }

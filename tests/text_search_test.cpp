@@ -1,6 +1,8 @@
 // text_search_test.cpp - in-place, case-folding searches and their bounds.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "lookup/key_search.h"
 #include "lookup/text_search.h"
 
@@ -35,6 +37,11 @@ TEST(TextSearch, Utf8DeclarationStopsAtTheFirstEndOfDeclaration) {
   EXPECT_FALSE(DeclaresUtf8("<?xml encoding=\"UTF8\"?>"));
   EXPECT_FALSE(DeclaresUtf8(""));
   EXPECT_FALSE(DeclaresUtf8("UTF-"));
+  EXPECT_FALSE(DeclaresUtf8("-8"));
+  EXPECT_TRUE(DeclaresUtf8("UTF-8"));                   // at the very start and end
+  EXPECT_TRUE(DeclaresUtf8("--UTF-8-?>"));              // dashes before and after
+  EXPECT_FALSE(DeclaresUtf8("UTF-?>8"));                // cut by the end of the declaration
+  EXPECT_TRUE(DeclaresUtf8(("x" + std::string(70000, '-') + "utf-8").c_str()));
 }
 
 TEST(KeySearch, PaddedFormWinsWhereverItStands) {
