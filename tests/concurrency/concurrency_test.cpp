@@ -27,25 +27,28 @@ namespace {
 constexpr int kThreads = 8;
 constexpr int kRounds = 40;
 
+#if defined(_WIN32)
+struct Start {
+  const std::function<void(int)> *body;
+  int index;
+};
+
+// A thread routine must be WINAPI (stdcall on i386); a lambda converts only to cdecl.
+DWORD WINAPI StartThread(LPVOID p) {
+  const Start *start = static_cast<const Start *>(p);
+  (*start->body)(start->index);
+  return 0;
+}
+#endif
+
 // Runs body(i) on kThreads threads, all started before any is waited for.
 void RunThreads(const std::function<void(int)> &body) {
 #if defined(_WIN32)
-  struct Start {
-    const std::function<void(int)> *body;
-    int index;
-  };
   std::vector<Start> starts(kThreads);
   std::vector<HANDLE> handles;
   for (int i = 0; i < kThreads; ++i) {
     starts[i] = {&body, i};
-    HANDLE handle = CreateThread(
-        nullptr, 0,
-        [](LPVOID p) -> DWORD {
-          const Start *start = static_cast<const Start *>(p);
-          (*start->body)(start->index);
-          return 0;
-        },
-        &starts[i], 0, nullptr);
+    HANDLE handle = CreateThread(nullptr, 0, StartThread, &starts[i], 0, nullptr);
     ASSERT_NE(handle, nullptr);
     handles.push_back(handle);
   }
