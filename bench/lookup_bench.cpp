@@ -273,19 +273,29 @@ void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fil
   }
 }
 
+// The same list without its XML declaration: its values then pass unconverted, and the
+// test for "UTF-8" has to read the whole text on every call, as it does for such lists.
+GameList WithoutDeclaration(GameList l, const std::string &name) {
+  const size_t end = l.text.find("?>");
+  l.text.erase(0, l.text.find('\n', end) + 1);
+  l.name = name;
+  return l;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  const GameList eightMiB = quorvel::bench::ListOfSize("8MiB", 8 << 20);
   const std::vector<GameList> lists = {
       quorvel::bench::ListOfSize("64KiB", 64 << 10), quorvel::bench::ListOfSize("1MiB", 1 << 20),
-      quorvel::bench::ListOfSize("8MiB", 8 << 20),
+      eightMiB, WithoutDeclaration(eightMiB, "8MiB-undeclared"),
       quorvel::bench::ListOfEntries("6000entries", 6000)};
   std::map<std::string, size_t> fillCalls;
   for (const GameList &l : lists) {
     std::printf("list %-12s %9zu bytes, %5zu entries\n", l.name.c_str(), l.text.size(), l.crcs.size());
     if (l.name != "6000entries") RegisterLookups(l);
     if (l.name == "8MiB") RegisterKeyPaths(l);
-    if (l.name != "8MiB") {
+    if (l.name != "8MiB" && l.name != "8MiB-undeclared") {
       RegisterFill(l, l.name == "6000entries" ? 25 : 1);
       fillCalls["fill/" + l.name] = l.crcs.size() * 8;
     }
