@@ -92,8 +92,9 @@ int main(int argc, char **argv) {
       }
     }
     if (l.name == "8MiB") continue;
-    // Catalog fill: ours over every entry; the classic one on every stride-th entry, per call.
-    const size_t stride = l.name == "6000entries" ? 25 : 1;
+    // Catalog fill: ours over every entry; the classic one, which costs milliseconds a call
+    // under Wine, on every stride-th entry (about 240 entries), per call.
+    const size_t stride = l.crcs.size() > 240 ? l.crcs.size() / 240 : 1;
     const double start = Now();
     for (const std::string &crc : l.crcs) {
       for (QuorvelFieldGetter g : getters) {
