@@ -41,9 +41,9 @@ std::string KeyText(std::string_view crc, std::string_view keyTag) {
 
 }  // namespace
 
-int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, char **out,
-                     int32_t outSize, std::string_view fieldTag, std::string_view keyTag,
-                     std::string_view entryTag) {
+int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const char *crc,
+                          int32_t crcKind, char **out, int32_t outSize, std::string_view fieldTag,
+                          std::string_view keyTag, std::string_view entryTag) {
   if (listText == nullptr || crc == nullptr) return QUORVEL_KEY_NOT_FOUND;
 
   const std::string plainCrc = UpperAscii(crc);
@@ -53,34 +53,47 @@ int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, cha
   const std::string paddedKey = KeyText(paddedCrc, keyTag);
   const std::string plainKey = KeyText(plainCrc, keyTag);
 
-  const lookup::KeyMatch key = lookup::FindKey(listText, {paddedKey, plainKey});
+  // One context for the whole call: the CPU is asked at most once, and only if the
+  // scans go far enough to repay it.
+  lookup::ScanContext scans(path);
+  const lookup::KeyLookup found =
+      lookup::FindKeyAndDeclaration(listText, {paddedKey, plainKey}, scans);
+  const lookup::KeyMatch key = found.key;
   if (key.pos == lookup::kNotFound) return QUORVEL_KEY_NOT_FOUND;
 
-  const size_t entry = lookup::FindBackward(listText, key.pos, entryTag);
+  const size_t entry = lookup::FindBackward(listText, key.pos, entryTag, scans);
   if (entry == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
 
   // The entry ends where the next one begins; an element beyond that belongs to another
   // game and must not be shown as this one's.
-  const size_t entryEnd = lookup::FindForward(listText, key.pos + key.length, entryTag);
+  const size_t entryEnd =
+      lookup::FindForward(listText, key.pos + key.length, entryTag, lookup::kNotFound, scans);
 
   std::string openTag;
   openTag.append("<").append(fieldTag).append(">");
-  const size_t open = lookup::FindForward(listText, entry, openTag, entryEnd);
+  const size_t open = lookup::FindForward(listText, entry, openTag, entryEnd, scans);
   if (open == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
   const size_t valueBegin = open + openTag.size();
 
   std::string closeTag;
   closeTag.append("</").append(fieldTag).append(">");
-  const size_t valueEnd = lookup::FindForward(listText, valueBegin, closeTag, entryEnd);
+  const size_t valueEnd = lookup::FindForward(listText, valueBegin, closeTag, entryEnd, scans);
   if (valueEnd == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
 
   std::string_view value(listText + valueBegin, valueEnd - valueBegin);
   std::string converted;
-  if (lookup::DeclaresUtf8(listText)) {
+  if (found.utf8) {
     converted = platform::Utf8ToAnsi(value);
     value = converted;
   }
   return CopyOutResult(lookup::DecodeEntities(value), out, outSize);
+}
+
+int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, char **out,
+                     int32_t outSize, std::string_view fieldTag, std::string_view keyTag,
+                     std::string_view entryTag) {
+  return ExtractFieldAlong(lookup::ScanPath::kChosen, listText, crc, crcKind, out, outSize,
+                           fieldTag, keyTag, entryTag);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lookup/candidate_scan.h"
+
 namespace quorvel {
 
 // Finds the entry whose key element (keyTag, e.g. "ROMCRC") holds crc, takes the text of
@@ -19,5 +21,12 @@ namespace quorvel {
 int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, char **out,
                      int32_t outSize, std::string_view fieldTag, std::string_view keyTag,
                      std::string_view entryTag);
+
+// The same along one scan path, for the tests, the fuzzer and the benchmarks, which
+// compare the paths; the exports always take ScanPath::kChosen. The path must be one
+// this CPU can run (ScanPathAvailable).
+int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const char *crc,
+                          int32_t crcKind, char **out, int32_t outSize, std::string_view fieldTag,
+                          std::string_view keyTag, std::string_view entryTag);
 
 }  // namespace quorvel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "lookup/candidate_scan.h"
+
 namespace quorvel::lookup {
 
 // The two forms of the key, each ">" + CRC + "</ROMCRC>" in upper case. The padded form
@@ -18,23 +20,24 @@ struct KeyMatch {
   size_t length;  // length of the form that matched there
 };
 
-// The first occurrence of the padded key anywhere in the text; failing that, the first
-// occurrence of the plain key. Both are looked for in one pass over the text, with the
-// fastest path this CPU has (checked on every call; nothing is kept between calls).
-KeyMatch FindKey(const char *text, const KeyForms &keys);
-
-// The ways FindKey can search. Every path gives the same result for every text.
-enum class KeySearchPath {
-  kScalar,  // portable, byte by byte; the reference
-  kSse2,    // x86, 16 bytes at a time
-  kAvx2,    // x86, 32 bytes at a time
-  kChosen,  // what FindKey does: SSE2 for the first 64 KiB, then the best the CPU has
+struct KeyLookup {
+  KeyMatch key;
+  bool utf8;  // the list declares UTF-8 (DeclaresUtf8); meaningful only when a key was found
 };
 
-// For tests and benchmarks, which compare the paths with one another: whether this build
-// has the path and this CPU can run it, and FindKey along one given path. A path that is
-// not available, or cannot take these keys, falls back to the scalar one.
-bool KeySearchPathAvailable(KeySearchPath path);
-KeyMatch FindKeyAlong(KeySearchPath path, const char *text, const KeyForms &keys);
+// The first occurrence of the padded key anywhere in the text; failing that, the first
+// occurrence of the plain key. Both are looked for in one pass over the text, and the
+// test for a UTF-8 declaration rides along: a list without one is read to its end for
+// that test, and this way the part before the key is not read twice.
+KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanContext &context);
+
+// The key alone, along one path (kChosen: as the exports search). A path this CPU cannot
+// run, or keys the vector probes cannot take (a form of one byte), go the scalar way.
+using KeySearchPath = ScanPath;
+KeyMatch FindKeyAlong(ScanPath path, const char *text, const KeyForms &keys);
+inline KeyMatch FindKey(const char *text, const KeyForms &keys) {
+  return FindKeyAlong(ScanPath::kChosen, text, keys);
+}
+inline bool KeySearchPathAvailable(ScanPath path) { return ScanPathAvailable(path); }
 
 }  // namespace quorvel::lookup

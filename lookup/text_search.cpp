@@ -1,64 +1,87 @@
 // text_search.cpp - the in-place searches used to find an entry's parts.
 #include "text_search.h"
 
-#include <cstring>
+#include "lookup/candidate_scan.h"
 
 namespace quorvel::lookup {
 
 namespace {
 
-// The next byte at or after p that folds to c (c is what the upper-cased text holds),
-// or nullptr at the NUL. strchr and memchr never read past what they are given.
-const char *NextCandidate(const char *p, const char *end, unsigned char c) {
-  const bool letter = c >= 'A' && c <= 'Z';
-  if (!letter) {
-    if (end != nullptr) return static_cast<const char *>(std::memchr(p, c, end - p));
-    return std::strchr(p, c);
+// An entry marker is normally within a few hundred bytes before its key. Further back
+// than this, a byte-by-byte walk would cost more than one vector pass from the start.
+constexpr size_t kBackwardWindow = 4096;
+
+size_t FindForwardBytewise(const char *text, size_t from, std::string_view pattern,
+                           size_t limit) {
+  for (size_t pos = from; text[pos] != '\0'; ++pos) {
+    if (limit != kNotFound && pos + pattern.size() > limit) break;
+    if (MatchesAt(text, pos, pattern)) return pos;
   }
-  for (; end == nullptr || p < end; ++p) {
-    if (*p == '\0') return nullptr;
-    if (FoldAscii(static_cast<unsigned char>(*p)) == c) return p;
-  }
-  return nullptr;
+  return kNotFound;
 }
 
 }  // namespace
 
-size_t FindForward(const char *text, size_t from, std::string_view pattern, size_t limit) {
+size_t FindForward(const char *text, size_t from, std::string_view pattern, size_t limit,
+                   ScanContext &context) {
   if (pattern.empty()) return from;
-  const char *end = nullptr;
-  if (limit != kNotFound) {
-    if (limit < from + pattern.size()) return kNotFound;
-    end = text + (limit - pattern.size() + 1);  // last start that still fits, plus one
-  }
-  const unsigned char first = static_cast<unsigned char>(pattern.front());
-  for (const char *p = text + from; (p = NextCandidate(p, end, first)) != nullptr; ++p) {
-    const size_t pos = static_cast<size_t>(p - text);
+  if (limit != kNotFound && limit < from + pattern.size()) return kNotFound;
+  if (pattern.size() < 2) return FindForwardBytewise(text, from, pattern, limit);
+  ProbeSet probes;
+  probes.patterns[0] = MakeProbe(pattern, pattern.size() - 2);
+  probes.patternCount = 1;
+  // The last start at which the pattern still ends at or before limit, plus one.
+  const size_t starts = limit == kNotFound ? kNotFound : limit - pattern.size() + 1;
+  CandidateScan scan(text, from, probes, context, starts);
+  for (size_t pos; (pos = scan.Next()) != kNotFound;) {
     if (MatchesAt(text, pos, pattern)) return pos;
   }
   return kNotFound;
+}
+
+size_t FindForward(const char *text, size_t from, std::string_view pattern, size_t limit) {
+  ScanContext context;
+  return FindForward(text, from, pattern, limit, context);
+}
+
+size_t FindBackward(const char *text, size_t from, std::string_view pattern,
+                    ScanContext &context) {
+  const size_t nearest = from > kBackwardWindow ? from - kBackwardWindow : 0;
+  for (size_t pos = from + 1; pos-- > nearest;) {
+    if (MatchesAt(text, pos, pattern)) return pos;
+  }
+  if (nearest == 0 || pattern.empty()) return kNotFound;
+  // Not near: the last occurrence that starts before `nearest`, in one forward pass. A
+  // list whose markers are all written otherwise (with attributes, say) has none at all,
+  // and this pass is what its answer costs.
+  size_t last = kNotFound;
+  for (size_t pos = 0; (pos = FindForward(text, pos, pattern, nearest - 1 + pattern.size(),
+                                          context)) != kNotFound;
+       ++pos) {
+    last = pos;
+  }
+  return last;
 }
 
 size_t FindBackward(const char *text, size_t from, std::string_view pattern) {
-  for (size_t pos = from + 1; pos-- > 0;) {
-    if (MatchesAt(text, pos, pattern)) return pos;
+  ScanContext context;
+  return FindBackward(text, from, pattern, context);
+}
+
+bool DeclaresUtf8(const char *text, size_t from, ScanContext &context) {
+  ProbeSet probes;
+  probes.declaration = true;
+  DeclarationTest test;
+  CandidateScan scan(text, from, probes, context);
+  for (size_t pos; (pos = scan.Next()) != kNotFound;) {
+    if (test.Consider(text, pos)) return test.utf8;
   }
-  return kNotFound;
+  return false;
 }
 
 bool DeclaresUtf8(const char *text) {
-  // Normally the declaration ends within the first line; a list without one is read to its
-  // end on every call, so both scans use the library's vectorised strstr and memchr
-  // rather than a byte loop.
-  const char *end = std::strstr(text, "?>");
-  if (end == nullptr) end = text + std::strlen(text);
-  // The '-' is the rarest byte of "UTF-8" in list text: find it, then look around it.
-  // '8' is not '?', so a match whose '-' lies before the "?>" also ends before it.
-  for (const char *dash = text;
-       (dash = static_cast<const char *>(std::memchr(dash, '-', end - dash))) != nullptr; ++dash) {
-    if (dash - text >= 3 && MatchesAt(dash - 3, 0, "UTF-8")) return true;
-  }
-  return false;
+  ScanContext context;
+  return DeclaresUtf8(text, 0, context);
 }
 
 }  // namespace quorvel::lookup

@@ -1,81 +1,95 @@
-// cpu_features.cpp - cpuid and xgetbv, compiled for the baseline instruction set.
+// cpu_features.cpp - reading cpuid and xgetbv, compiled for the baseline instruction set.
 #include "lookup/x86/cpu_features.h"
 
 #if QUORVEL_X86
-
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <immintrin.h>
 #include <intrin.h>
 #else
 #include <cpuid.h>
 #endif
+#endif
 
 namespace quorvel::lookup::x86 {
 
 namespace {
 
-constexpr unsigned kLeaf1EdxSse2 = 1u << 26;
-constexpr unsigned kLeaf1EcxOsxsave = 1u << 27;
-constexpr unsigned kLeaf1EcxAvx = 1u << 28;
-constexpr unsigned kLeaf7EbxAvx2 = 1u << 5;
-constexpr unsigned kXcr0SseAndYmm = 0x6;  // the OS saves XMM and the upper halves of YMM
+constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
+constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
+constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kLeaf7EbxAvx512f = 1u << 16;
+constexpr uint32_t kLeaf7EbxAvx512bw = 1u << 30;
+constexpr uint64_t kXcr0Ymm = 0x6;     // XMM and the upper halves of YMM
+constexpr uint64_t kXcr0Zmm = 0xE6;    // those, the opmask registers and all of ZMM
 
-struct Regs {
-  unsigned a, b, c, d;
+}  // namespace
+
+CpuFeatures DetectBase(CpuQuestions &cpu) {
+  const CpuidLeaf l1 = cpu.Cpuid(1);
+  CpuFeatures f;
+  f.sse2 = (l1.edx & kLeaf1EdxSse2) != 0;
+  if ((l1.ecx & kLeaf1EcxOsxsave) != 0 && (l1.ecx & kLeaf1EcxAvx) != 0) {
+    f.avx = (cpu.Xgetbv0() & kXcr0Ymm) == kXcr0Ymm;
+  }
+  return f;
+}
+
+CpuFeatures DetectAll(CpuQuestions &cpu) {
+  CpuFeatures f = DetectBase(cpu);
+  if (!f.avx) return f;  // AVX2 and AVX-512 need the YMM state saved
+  if (cpu.Cpuid(0).eax < 7) return f;
+  const CpuidLeaf l7 = cpu.Cpuid(7);
+  f.avx2 = (l7.ebx & kLeaf7EbxAvx2) != 0;
+  // Read again only now: the answer to leaf 1 did not need the ZMM bits.
+  const bool zmm = (cpu.Xgetbv0() & kXcr0Zmm) == kXcr0Zmm;
+  f.avx512bw = f.avx2 && zmm && (l7.ebx & kLeaf7EbxAvx512f) != 0 &&
+               (l7.ebx & kLeaf7EbxAvx512bw) != 0;
+  return f;
+}
+
+#if QUORVEL_X86
+
+namespace {
+
+class ThisCpu final : public CpuQuestions {
+ public:
+  CpuidLeaf Cpuid(uint32_t leaf) override {
+#if defined(_MSC_VER) && !defined(__clang__)
+    int v[4];
+    __cpuidex(v, static_cast<int>(leaf), 0);
+    return {static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]),
+            static_cast<uint32_t>(v[2]), static_cast<uint32_t>(v[3])};
+#else
+    unsigned a, b, c, d;
+    __cpuid_count(leaf, 0, a, b, c, d);
+    return {a, b, c, d};
+#endif
+  }
+  // Written as inline assembly because the intrinsic would need the xsave target here.
+  uint64_t Xgetbv0() override {
+#if defined(_MSC_VER) && !defined(__clang__)
+    return _xgetbv(0);
+#else
+    unsigned lo, hi;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return (static_cast<uint64_t>(hi) << 32) | lo;
+#endif
+  }
 };
-
-// Leaves 1 and 7 only, without asking for the highest leaf first: every CPU that can run
-// the plug-in's Windows (Pentium and later) has cpuid and leaf 1, and one that reports
-// usable AVX has leaf 13 for XSAVE and so leaf 7. Each cpuid saved is a trap saved under
-// a hypervisor.
-void Cpuid(unsigned leaf, Regs *r) {
-#if defined(_MSC_VER) && !defined(__clang__)
-  int v[4];
-  __cpuidex(v, static_cast<int>(leaf), 0);
-  *r = {static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]), static_cast<unsigned>(v[2]),
-        static_cast<unsigned>(v[3])};
-#else
-  __cpuid_count(leaf, 0, r->a, r->b, r->c, r->d);
-#endif
-}
-
-// Only called once cpuid has reported OSXSAVE, so the instruction exists. Written as
-// inline assembly because the intrinsic would need the xsave target in this file.
-unsigned long long Xgetbv0() {
-#if defined(_MSC_VER) && !defined(__clang__)
-  return _xgetbv(0);
-#else
-  unsigned lo, hi;
-  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-  return (static_cast<unsigned long long>(hi) << 32) | lo;
-#endif
-}
 
 }  // namespace
 
 CpuFeatures DetectBaseFeatures() {
-  Regs r;
-  Cpuid(1, &r);
-  CpuFeatures features{false, false, false};
-  features.sse2 = (r.d & kLeaf1EdxSse2) != 0;
-  features.avx = (r.c & kLeaf1EcxOsxsave) != 0 && (r.c & kLeaf1EcxAvx) != 0 &&
-                 (Xgetbv0() & kXcr0SseAndYmm) == kXcr0SseAndYmm;
-  return features;
-}
-
-bool DetectAvx2(const CpuFeatures &base) {
-  if (!base.avx) return false;
-  Regs r;
-  Cpuid(7, &r);
-  return (r.b & kLeaf7EbxAvx2) != 0;
+  ThisCpu cpu;
+  return DetectBase(cpu);
 }
 
 CpuFeatures DetectCpuFeatures() {
-  CpuFeatures features = DetectBaseFeatures();
-  features.avx2 = DetectAvx2(features);
-  return features;
+  ThisCpu cpu;
+  return DetectAll(cpu);
 }
 
-}  // namespace quorvel::lookup::x86
-
 #endif  // QUORVEL_X86
+
+}  // namespace quorvel::lookup::x86

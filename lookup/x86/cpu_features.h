@@ -1,9 +1,11 @@
 // cpu_features.h - which x86 instruction sets this CPU and OS let us use, asked per call.
 //
-// Nothing is cached: the answer is computed afresh each time, so no shared state exists
-// and nothing runs at load. A 32-bit build may run on a CPU without SSE2, so even SSE2 is
-// asked for rather than assumed.
+// Nothing is cached: the answer is computed afresh each time it is needed, so no shared
+// state exists and nothing runs at load. A 32-bit build may run on a CPU without SSE2, so
+// even SSE2 is asked for rather than assumed.
 #pragma once
+
+#include <cstdint>
 
 #if defined(__i386__) || defined(__x86_64__) || defined(_M_IX86) || defined(_M_X64)
 #define QUORVEL_X86 1
@@ -19,25 +21,45 @@
 #define QUORVEL_TARGET(isa)
 #endif
 
-#if QUORVEL_X86
-
 namespace quorvel::lookup::x86 {
 
 struct CpuFeatures {
-  bool sse2;
-  bool avx;   // the CPU has AVX and the OS saves the YMM registers
-  bool avx2;  // AVX2, usable
+  bool sse2 = false;
+  bool avx = false;       // the CPU has AVX and the OS saves the YMM registers
+  bool avx2 = false;      // AVX2, usable
+  bool avx512bw = false;  // AVX-512 F and BW, and the OS saves the opmask and ZMM state
 };
 
-// Under a hypervisor each cpuid traps to it and costs about 1.5 us (measured here), so
-// the questions are split: leaf 1 alone gives sse2 and avx (avx2 stays false); leaf 7 is
-// asked only when AVX is usable and a long text makes the answer worth its price.
-CpuFeatures DetectBaseFeatures();
-bool DetectAvx2(const CpuFeatures &base);
+// What cpuid answered for one leaf (sub-leaf 0).
+struct CpuidLeaf {
+  uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
 
-// Both at once: for tests and benchmarks.
+// The questions detection asks, so that a test can answer them from a table. cpuid(leaf)
+// returns the registers for that leaf; xgetbv0() the OS's XCR0 (asked only once cpuid
+// has reported OSXSAVE, without which the instruction faults).
+class CpuQuestions {
+ public:
+  virtual CpuidLeaf Cpuid(uint32_t leaf) = 0;
+  virtual uint64_t Xgetbv0() = 0;
+
+ protected:
+  ~CpuQuestions() = default;
+};
+
+// Leaf 1 only: SSE2 and usable AVX. The wider sets stay false. Under a hypervisor each
+// cpuid traps (about 1.5 us measured here), so short texts ask this much at most.
+CpuFeatures DetectBase(CpuQuestions &cpu);
+
+// Everything: leaf 1, then leaf 0 for the highest basic leaf, then leaf 7 only if the CPU
+// has it. A BIOS or hypervisor may cap the highest leaf below 7, and a CPU asked for a
+// leaf above its highest answers with another leaf's bits, which could claim AVX2.
+CpuFeatures DetectAll(CpuQuestions &cpu);
+
+#if QUORVEL_X86
+// The same questions put to this CPU.
+CpuFeatures DetectBaseFeatures();
 CpuFeatures DetectCpuFeatures();
+#endif
 
 }  // namespace quorvel::lookup::x86
-
-#endif

@@ -1,0 +1,77 @@
+// candidate_scan.h - walking the list's candidates for a set of patterns, along the
+// fastest path the CPU offers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lookup/scan_probes.h"
+#include "lookup/text_search.h"
+
+namespace quorvel::lookup {
+
+// The ways a scan can read the text. Every path gives the same candidates' verdicts.
+enum class ScanPath {
+  kScalar,  // portable, byte by byte; the reference
+  kSse2,    // x86, 16 bytes at a time
+  kAvx2,    // x86, 32 bytes at a time
+  kAvx512,  // x86, 64 bytes at a time with AVX-512BW
+  kChosen,  // what the exports do: SSE2 for a short stretch, then the best the CPU has
+};
+
+// Whether this build has the path and this CPU can run it (asks the CPU each time).
+bool ScanPathAvailable(ScanPath path);
+
+// The path decisions of one lookup call. Nothing survives the call. The chosen path is
+// what the platform's record of the CPU allows (platform/cpu_record.h: a memory read).
+// Where that record cannot tell, the CPU itself is asked, at most once per call and only
+// once the call's scans have read far enough to repay the question: under a hypervisor
+// each cpuid traps, and costs 1.5 us to 12 us on machines of ours.
+class ScanContext {
+ public:
+  explicit ScanContext(ScanPath path = ScanPath::kChosen) : path_(path) {}
+
+  // The path for the next stretch from `at`, and how far it may go (a 64-aligned stop, or
+  // null for no limit of its own).
+  ScanPath PathFor(const unsigned char *at, const unsigned char **stop);
+
+  // What was read with the interim path before the CPU was asked.
+  void Consumed(size_t bytes);
+
+ private:
+  void Decide();
+
+  ScanPath path_;
+  enum class Stage { kUnread, kInterim, kDecided } stage_ = Stage::kUnread;
+  ScanPath interim_ = ScanPath::kScalar;  // the best path known before asking the CPU
+  ScanPath best_ = ScanPath::kScalar;
+  bool confirmAvx512_ = false;            // the record promises AVX-512 F; BW needs the CPU
+  size_t firstStretchLeft_ = 128 * 1024;
+};
+
+// Candidates in ascending order, from `from` up to the text's NUL (or until limit: no
+// candidate at or past it is returned). The probes may be narrowed between two calls of
+// Next (a pattern found or given up): candidates already found for the wider set are still
+// returned and simply fail verification.
+class CandidateScan {
+ public:
+  CandidateScan(const char *text, size_t from, const ProbeSet &probes, ScanContext &context,
+                size_t limit = kNotFound);
+
+  size_t Next();
+  void SetProbes(const ProbeSet &probes) { probes_ = probes; }
+
+ private:
+  BlockScan Run();
+
+  const char *text_;
+  ProbeSet probes_;
+  ScanContext &context_;
+  const unsigned char *limit_;  // null: no limit
+  const unsigned char *resume_;
+  const unsigned char *block_ = nullptr;
+  uint64_t bits_ = 0;
+  bool end_ = false;
+};
+
+}  // namespace quorvel::lookup

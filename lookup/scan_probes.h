@@ -1,0 +1,59 @@
+// scan_probes.h - what a vector scan of the list looks for, and what it hands back.
+//
+// A scan does not find matches; it finds candidates: positions whose bytes agree with a
+// pattern at a few fixed distances (its anchors), so that the caller verifies only a
+// rare handful with MatchesAt. Every pattern is anchored at its first two bytes and at two
+// more adjacent ones further in (for a key, the CRC's last character and the '<' after
+// it): four bytes at fixed distances almost never agree by chance, whatever values a list
+// holds, where a single byte pair such as '>' and a digit would let through every number.
+//
+// Anchors compare bytes with 0x20 set on both sides, which folds ASCII letter case. It
+// also lets through a byte that differs from the anchor in that bit alone (a control
+// character for a digit or a sign); such a candidate is only ever a false one, which
+// MatchesAt rejects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quorvel::lookup {
+
+constexpr unsigned char kFoldBit = 0x20;
+// The farthest anchor: a vector load at a block's last position plus this stays inside
+// the next 64 bytes, whose page the scan has already shown to be readable.
+constexpr size_t kMaxAnchor = 64;
+
+// One pattern: its bytes at 0, 1, far and far + 1, each with kFoldBit set.
+struct Probe {
+  unsigned char first, second, far, afterFar;
+  uint8_t farAt;  // far + 1 <= kMaxAnchor
+};
+
+// Builds the probe of a pattern of two bytes or more, anchored at far (clamped so that the
+// anchors lie inside the pattern and within reach).
+Probe MakeProbe(std::string_view pattern, size_t far);
+
+// Up to two patterns, and optionally the pair "?>" and "-8" that end the XML declaration
+// and end "UTF-8" (the declaration test rides along with the key search).
+struct ProbeSet {
+  Probe patterns[2];
+  int patternCount = 0;
+  bool declaration = false;
+};
+
+// What one run of a scan kernel found.
+struct BlockScan {
+  enum State { kCandidates, kEnd, kStopped };
+  State state;
+  const unsigned char *block;  // kCandidates, kEnd: 64-aligned; bit i of bits is block + i
+  uint64_t bits;               // candidates, lowest first (none past the text's NUL)
+  const unsigned char *resume; // kCandidates, kStopped: the first position not yet scanned
+};
+
+// The portable scan: every position whose first byte agrees with a probe's first anchor
+// (positions from `from`, within the 64 bytes of `from`'s block). The reference for the
+// vector kernels, and the path of a CPU without SSE2.
+BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes);
+
+}  // namespace quorvel::lookup

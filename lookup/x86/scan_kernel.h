@@ -1,0 +1,185 @@
+// scan_kernel.h - the vector candidate scan, written once and compiled once per
+// instruction set (SSE2, AVX2) by the file that includes it.
+//
+// The including file defines:
+//   QS_NAME          the name of the entry point
+//   QS_ATTRIBUTES    the target attribute for every function below
+//   QS_WIDTH         bytes per vector (16 or 32)
+//   QS_VEC           the vector type
+//   QS_LOAD(p)       aligned load;  QS_LOADU(p)  unaligned load
+//   QS_SET1(c)       every byte c
+//   QS_OR, QS_AND, QS_CMPEQ, QS_MIN (unsigned bytes)
+//   QS_MOVEMASK(v)   top bit of each byte, as an integer of QS_WIDTH bits
+//   QS_ZERO()        all bytes zero
+//
+// One step covers 64 aligned bytes B. Its candidates need the anchors of every position
+// in B, which lie up to kMaxAnchor bytes further on, so each step first loads the next 64
+// bytes and tests them for the NUL: one branch per 64 bytes decides both "no candidate"
+// and "the text goes on". When the next 64 hold the NUL, the step still finishes B and the
+// last block is taken on its own, with the first anchor alone.
+//
+// Page safety. Every aligned 64-byte block lies inside one page. The first block holds the
+// scan's first position, so its page is readable although the block may begin before it.
+// A block is loaded only when the one before it holds no NUL at a scanned position: the
+// NUL, and so the text, goes on into it, and its page is readable. The unaligned anchor
+// loads of a step lie in B and the next 64 bytes, both already shown readable. Bytes read
+// before the first position or after the NUL are masked off and never yield a candidate.
+// These reads lie outside the C++ abstract machine, so the kernel is kept away from
+// AddressSanitizer, which would report them although the hardware cannot fault.
+
+#if defined(__clang__) || defined(__GNUC__)
+#define QS_NO_ASAN __attribute__((no_sanitize_address))
+#define QS_UNROLL _Pragma("GCC unroll 4")
+#else
+#define QS_NO_ASAN
+#define QS_UNROLL
+#endif
+
+// A 32-bit caller may hand us a stack aligned to 4 bytes only, and a spilled vector needs
+// 16 or 32, so on i386 the entry realigns the stack itself.
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+#define QS_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define QS_ENTRY
+#endif
+
+namespace quorvel::lookup::x86 {
+
+namespace {
+
+constexpr int kVectors = 64 / QS_WIDTH;
+
+struct VecProbe {
+  QS_VEC first, second, far, afterFar;
+  size_t farAt;
+};
+
+struct VecProbes {
+  VecProbe patterns[2];
+  QS_VEC fold, question, greater, dash, eight;
+};
+
+QS_ATTRIBUTES inline QS_VEC Splat(unsigned char c) { return QS_SET1(static_cast<char>(c)); }
+
+QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
+  VecProbes v;
+  for (int i = 0; i < 2; ++i) {
+    const Probe &p = set.patterns[i < set.patternCount ? i : 0];
+    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.far), Splat(p.afterFar), p.farAt};
+  }
+  v.fold = Splat(kFoldBit);
+  v.question = Splat('?' | kFoldBit);
+  v.greater = Splat('>' | kFoldBit);
+  v.dash = Splat('-' | kFoldBit);
+  v.eight = Splat('8' | kFoldBit);
+  return v;
+}
+
+// The candidates among the QS_WIDTH positions at p (aligned): all bytes set where every
+// anchor of some pattern agrees.
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline QS_VEC Candidates(const unsigned char *p, const VecProbes &s) {
+  const QS_VEC at0 = QS_OR(QS_LOAD(p), s.fold);
+  const QS_VEC at1 = QS_OR(QS_LOADU(p + 1), s.fold);
+  QS_VEC c = QS_ZERO();
+  for (int i = 0; i < Patterns; ++i) {
+    const VecProbe &q = s.patterns[i];
+    QS_VEC m = QS_AND(QS_CMPEQ(at0, q.first), QS_CMPEQ(at1, q.second));
+    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.farAt), s.fold), q.far));
+    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.farAt + 1), s.fold), q.afterFar));
+    c = QS_OR(c, m);
+  }
+  if (Declaration) {
+    c = QS_OR(c, QS_AND(QS_CMPEQ(at0, s.question), QS_CMPEQ(at1, s.greater)));
+    c = QS_OR(c, QS_AND(QS_CMPEQ(at0, s.dash), QS_CMPEQ(at1, s.eight)));
+  }
+  return c;
+}
+
+QS_ATTRIBUTES QS_NO_ASAN inline uint64_t NulBits(const unsigned char *block) {
+  uint64_t bits = 0;
+  QS_UNROLL
+  for (int k = 0; k < kVectors; ++k) {
+    const uint32_t m = static_cast<uint32_t>(QS_MOVEMASK(QS_CMPEQ(QS_LOAD(block + k * QS_WIDTH), QS_ZERO())));
+    bits |= static_cast<uint64_t>(m) << (k * QS_WIDTH);
+  }
+  return bits;
+}
+
+// The block that holds the NUL: the anchors past the first may lie in a page that cannot
+// be read, so only the first anchor filters here.
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
+                                                uint64_t nul, const VecProbes &s) {
+  uint64_t bits = 0;
+  QS_UNROLL
+  for (int k = 0; k < kVectors; ++k) {
+    const QS_VEC at0 = QS_OR(QS_LOAD(block + k * QS_WIDTH), s.fold);
+    QS_VEC c = QS_ZERO();
+    for (int i = 0; i < Patterns; ++i) c = QS_OR(c, QS_CMPEQ(at0, s.patterns[i].first));
+    if (Declaration) c = QS_OR(c, QS_OR(QS_CMPEQ(at0, s.question), QS_CMPEQ(at0, s.dash)));
+    bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c))) << (k * QS_WIDTH);
+  }
+  const uint64_t beforeNul = (nul & (0 - nul)) - 1;
+  return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
+}
+
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
+                                        const VecProbes &s) {
+  const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
+  const unsigned char *block = from - skip;
+  const uint64_t nul = NulBits(block) & (~uint64_t{0} << skip);
+  if (nul != 0) return Last<Patterns, Declaration>(block, skip, nul, s);
+  uint64_t live = ~uint64_t{0} << skip;  // positions of the first block before `from` are not scanned
+  for (;;) {
+    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block < from ? from : block};
+    // The next 64 bytes, for their NUL: the same test for all of them at once.
+    const unsigned char *next = block + 64;
+    QS_VEC low = QS_LOAD(next);
+    QS_UNROLL
+    for (int k = 1; k < kVectors; ++k) low = QS_MIN(low, QS_LOAD(next + k * QS_WIDTH));
+    QS_VEC c[kVectors];
+    QS_VEC any = QS_CMPEQ(low, QS_ZERO());
+    QS_UNROLL
+    for (int k = 0; k < kVectors; ++k) {
+      c[k] = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
+      any = QS_OR(any, c[k]);
+    }
+    if (QS_MOVEMASK(any) != 0) {
+      uint64_t bits = 0;
+      QS_UNROLL
+      for (int k = 0; k < kVectors; ++k) {
+        bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c[k]))) << (k * QS_WIDTH);
+      }
+      bits &= live;
+      if (bits != 0) return {BlockScan::kCandidates, block, bits, next};
+      const uint64_t nextNul = NulBits(next);
+      if (nextNul != 0) return Last<Patterns, Declaration>(next, 0, nextNul, s);
+    }
+    live = ~uint64_t{0};
+    block = next;
+  }
+}
+
+}  // namespace
+
+QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
+                                                      const unsigned char *stop,
+                                                      const ProbeSet &set) {
+  const VecProbes s = Broadcast(set);
+  const int n = set.patternCount;
+  if (set.declaration) {
+    if (n == 0) return Scan<0, true>(from, stop, s);
+    if (n == 1) return Scan<1, true>(from, stop, s);
+    return Scan<2, true>(from, stop, s);
+  }
+  if (n <= 1) return Scan<1, false>(from, stop, s);
+  return Scan<2, false>(from, stop, s);
+}
+
+}  // namespace quorvel::lookup::x86
+
+#undef QS_NO_ASAN
+#undef QS_UNROLL
+#undef QS_ENTRY
