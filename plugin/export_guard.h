@@ -1,8 +1,10 @@
 // export_guard.h - the last line of defence at every export.
 //
-// The only exception that can arise inside is std::bad_alloc (all work is on
-// value-sized strings). Letting it unwind into a host built by another compiler would
-// kill the host, so it becomes NoValue. Nothing is written to the host's buffer before
+// The only exceptions that can arise inside are memory that cannot be had: std::bad_alloc
+// (all work is on value-sized strings; a buffer size too large to represent is thrown
+// as one too) and std::length_error from a container asked for more than it can hold.
+// Letting one unwind into a host built by another compiler would kill the host, so it
+// becomes NoValue. Nothing is written to the host's buffer before
 // the final copy, which cannot throw, so "nothing written" holds on that path too.
 #pragma once
 
