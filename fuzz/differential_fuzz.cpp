@@ -7,6 +7,9 @@
 // the reference: nothing past outSize, nothing at all on a negative result or a size
 // query, and the numeric getters never write.
 //
+// The lookup itself is also run along every scan path this CPU has (scalar, SSE2, AVX2,
+// AVX-512), linked in directly, and each must give the reference's text columns.
+//
 // A plain function, so that the same code runs under libFuzzer and as a corpus replay.
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,8 @@
 
 #include "fuzz/input_reader.h"
 #include "fuzz/list_builder.h"
+#include "lookup/candidate_scan.h"
+#include "lookup/extract_field.h"
 #include "tests/reference/reference.h"
 #include "tests/support/plugin_library.h"
 
@@ -114,6 +119,45 @@ const int32_t kCrcKinds[] = {0, 32, 1, 2, -1, 8, 31, INT32_MIN};
 const int32_t kOutSizes[] = {0,  0,   1,   2,  3,  4,   5,   8,   10,        11,
                              12, 64,  254, 255, 256, 300, -1, -300, INT32_MIN, 4096};
 
+const std::vector<lookup::ScanPath> &ScanPaths() {
+  static const std::vector<lookup::ScanPath> paths = [] {
+    std::vector<lookup::ScanPath> available;
+    for (lookup::ScanPath p : {lookup::ScanPath::kScalar, lookup::ScanPath::kSse2,
+                               lookup::ScanPath::kAvx2, lookup::ScanPath::kAvx512}) {
+      if (lookup::ScanPathAvailable(p)) available.push_back(p);
+    }
+    return available;
+  }();
+  return paths;
+}
+
+struct TextColumn {
+  const char *tag;
+  int32_t (reference::Deliverable::*model)(const char *, const char *, int32_t, char **,
+                                           int32_t) const;
+};
+
+// The columns the plain deliverable hands over without reshaping: the lookup's own result.
+const TextColumn kTextColumns[] = {{"PUBLISHER", &reference::Deliverable::GetMaker},
+                                   {"TITLE", &reference::Deliverable::GetTitle},
+                                   {"SOURCEROM", &reference::Deliverable::GetGenre},
+                                   {"IM2CRC", &reference::Deliverable::GetPrice}};
+
+void CompareScanPaths(const std::string &list, const std::string &crc, int32_t crcKind,
+                      int32_t outSize) {
+  const reference::Deliverable model{false};
+  for (lookup::ScanPath path : ScanPaths()) {
+    for (const TextColumn &column : kTextColumns) {
+      Buffer got(outSize, Buffer::Kind::normal), want(outSize, Buffer::Kind::normal);
+      const int32_t a = ExtractFieldAlong(path, list.c_str(), crc.c_str(), crcKind, got.out(),
+                                          outSize, column.tag, "ROMCRC", "<GAME>");
+      const int32_t b = (model.*column.model)(list.c_str(), crc.c_str(), crcKind, want.out(), outSize);
+      Compare("scan path " + std::to_string(static_cast<int>(path)) + " " + column.tag, a, b, got,
+              want, outSize, true);
+    }
+  }
+}
+
 const std::vector<const Plugin *> &Libraries() {
   static const std::vector<const Plugin *> libraries = {&LoadPlugin("Quorvel"),
                                                         &LoadPlugin("Quorvel_PriceNumeric")};
@@ -126,6 +170,7 @@ const std::vector<const Plugin *> &Libraries() {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Loaded before the first input, so that libFuzzer sees the libraries' coverage.
   quorvel::fuzz::Libraries();
+  quorvel::fuzz::ScanPaths();
   return 0;
 }
 
@@ -174,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(plugin.GetPluginVersion() == model.GetPluginVersion(), "%s GetPluginVersion",
                plugin.name.c_str());
   }
+  if (kind == Buffer::Kind::normal && outSize >= 0) CompareScanPaths(list, crc, crcKind, outSize);
   return 0;
 }

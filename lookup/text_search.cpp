@@ -7,9 +7,8 @@ namespace quorvel::lookup {
 
 namespace {
 
-// An entry marker is normally within a few hundred bytes before its key. Further back
-// than this, a byte-by-byte walk would cost more than one vector pass from the start.
-constexpr size_t kBackwardWindow = 4096;
+// An entry marker is normally within a few hundred bytes before its key.
+constexpr size_t kBackwardWindow = 1024;
 
 size_t FindForwardBytewise(const char *text, size_t from, std::string_view pattern,
                            size_t limit) {
@@ -46,21 +45,24 @@ size_t FindForward(const char *text, size_t from, std::string_view pattern, size
 
 size_t FindBackward(const char *text, size_t from, std::string_view pattern,
                     ScanContext &context) {
-  const size_t nearest = from > kBackwardWindow ? from - kBackwardWindow : 0;
-  for (size_t pos = from + 1; pos-- > nearest;) {
-    if (MatchesAt(text, pos, pattern)) return pos;
+  if (pattern.empty()) return from;
+  // Forward scans over ever larger stretches before `from`, each keeping its last match:
+  // the entry marker is normally a few hundred bytes back, and a list whose markers are
+  // all written otherwise (with attributes, say) costs one vector pass over the text
+  // before `from`, never a walk byte by byte.
+  size_t end = from + 1;  // positions before end are still to search
+  for (size_t window = kBackwardWindow; end > 0; window *= 8) {
+    const size_t begin = end > window ? end - window : 0;
+    size_t last = kNotFound;
+    for (size_t pos = begin;
+         (pos = FindForward(text, pos, pattern, end - 1 + pattern.size(), context)) != kNotFound;
+         ++pos) {
+      last = pos;
+    }
+    if (last != kNotFound) return last;
+    end = begin;
   }
-  if (nearest == 0 || pattern.empty()) return kNotFound;
-  // Not near: the last occurrence that starts before `nearest`, in one forward pass. A
-  // list whose markers are all written otherwise (with attributes, say) has none at all,
-  // and this pass is what its answer costs.
-  size_t last = kNotFound;
-  for (size_t pos = 0; (pos = FindForward(text, pos, pattern, nearest - 1 + pattern.size(),
-                                          context)) != kNotFound;
-       ++pos) {
-    last = pos;
-  }
-  return last;
+  return kNotFound;
 }
 
 size_t FindBackward(const char *text, size_t from, std::string_view pattern) {

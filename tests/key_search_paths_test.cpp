@@ -1,7 +1,9 @@
-// key_search_paths_test.cpp - every key-search path against the scalar reference, at every
-// alignment, with the text's NUL on the last byte before a page that cannot be read.
+// key_search_paths_test.cpp - every scan path (key, declaration, entry and element
+// searches) against the scalar reference, at every alignment, with the text's NUL on the
+// last byte before a page that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,6 +87,7 @@ constexpr PathName kPaths[] = {
     {KeySearchPath::kScalar, "scalar"},
     {KeySearchPath::kSse2, "sse2"},
     {KeySearchPath::kAvx2, "avx2"},
+    {KeySearchPath::kAvx512, "avx512"},
     {KeySearchPath::kChosen, "chosen"},
 };
 
@@ -156,6 +159,25 @@ std::vector<KeyCase> Cases() {
                "ABCD12", 8, 65000 + kPlain.size() + 1000, true});
   c.push_back({"plain after the hand-over", Filler(66000) + kPlain + Filler(1000), "ABCD12", 8,
                66000, false});
+  // CRCs of one to eight characters, in either letter case in the text: the far anchors
+  // move with the CRC's length.
+  const std::string crcs[] = {"7", "A7", "0F3", "BEEF", "c0de1", "7E57ab", "1234ABC", "DEADBEEF"};
+  for (const std::string &crc : crcs) {
+    std::string upper = crc, lower = crc;
+    for (char &ch : upper) ch = static_cast<char>(FoldAscii(static_cast<unsigned char>(ch)));
+    for (char &ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    c.push_back({"crc of every length", Filler(33) + ">" + lower + "</romcrc>" + Filler(5), upper,
+                 0, 33, true});
+    c.push_back({"crc of every length, padded to 8", Filler(70) + Key(Padded(upper, 8)), upper, 8,
+                 70, true});
+  }
+  // Near-keys that pass all four anchors ('>', first and last CRC character, '<') and
+  // fail in between: the filter lets every one through and verification must reject it.
+  {
+    std::string decoys;
+    while (decoys.size() < 5000) decoys += ">0XABCD12</ROMCRC>>00ABCD1x<>0ABCD12<";
+    c.push_back({"many candidates that fail", decoys + k8, "ABCD12", 8, decoys.size(), true});
+  }
   // A long text: many blocks, the plain key early and the padded key near the end.
   c.push_back({"long text", Filler(1000) + kPlain + Filler(9000) + k8 + Filler(3), "ABCD12", 8,
                1000 + kPlain.size() + 9000, true});
@@ -211,8 +233,13 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
       for (const std::string &before : {keysBefore, nulsBefore}) {
         std::memcpy(startPages.begin(), before.data() + before.size() - shift, shift);
         const char *t1 = PlaceAt(startPages.begin() + shift, k.text);
-        const KeyMatch m1 = FindKeyAlong(p.path, t1, keys);
+        ScanContext context(p.path);
+        const KeyLookup found = FindKeyAndDeclaration(t1, keys, context);
+        const KeyMatch m1 = found.key;
         EXPECT_EQ(m1.pos, reference.pos) << k.what << ", " << p.name << ", start +" << shift;
+        if (m1.pos != kNotFound) {
+          EXPECT_EQ(found.utf8, DeclaresUtf8(t1)) << k.what << ", " << p.name << ", declaration";
+        }
         if (reference.pos != kNotFound) {
           EXPECT_EQ(m1.length, reference.length) << k.what;
         }
@@ -248,12 +275,123 @@ TEST(KeySearchPaths, KeysOutsideTheFilterFallBackToTheReference) {
   }
 }
 
-TEST(KeySearchPaths, ReportsWhichPathsRan) {
+// The declaration test rides along with the key search; its answer must not depend on
+// where the key, the "?>" and "UTF-8" fall relative to one another and to the blocks.
+TEST(KeySearchPaths, TheDeclarationAnswerFollowsTheKeyOnEveryPath) {
+  const std::string key = Key("00ABCD12");
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  const std::vector<KeyCase> cases = {
+      {"declared, key after", decl + Filler(90) + key, "ABCD12", 8, 0, true},
+      {"other encoding", "<?xml encoding=\"Shift_JIS\"?>" + Filler(90) + key + "UTF-8", "ABCD12",
+       8, 0, true},
+      {"no declaration, UTF-8 far after the key", Filler(70) + key + Filler(3000) + "uTf-8", "ABCD12",
+       8, 0, true},
+      {"no declaration, UTF-8 before the key", Filler(70) + "UTF-8" + Filler(200) + key, "ABCD12",
+       8, 0, true},
+      {"no declaration at all", Filler(700) + key + Filler(700), "ABCD12", 8, 0, true},
+      {"UTF-8 cut by the declaration's end", "UTF-?>8" + Filler(64) + key + "UTF-8", "ABCD12", 8,
+       0, true},
+      {"UTF-8 right before the key", Filler(61) + "UTF-8" + key, "ABCD12", 8, 0, true},
+      {"dashes and eights everywhere", std::string(300, '-') + "8-8-8" + key + "--UTF-8", "ABCD12",
+       8, 0, true},
+      {"plain key, declaration after it", Filler(10) + Key("ABCD12") + Filler(100) + "utf-8?>",
+       "ABCD12", 8, 0, false},
+  };
+  for (const KeyCase &k : cases) ExpectAllPathsAgree(k, false);
+}
+
+// The searches for the entry marker and the element tags, on every path.
+TEST(KeySearchPaths, ElementAndEntrySearchesAgreeOnEveryPath) {
+  std::string text = Filler(500) + "<GAME><title>x</TITLE>";
+  text += std::string(9000, 'x') + "<game>" + std::string(70, '.') + "<TITLE>y</title>";
+  struct Search {
+    size_t from;
+    std::string pattern;
+    size_t limit;
+  };
+  const Search forward[] = {{0, "<GAME>", kNotFound}, {501, "<GAME>", kNotFound},
+                            {0, "<TITLE>", kNotFound}, {0, "</TITLE>", 520},
+                            {0, "</TITLE>", 521},      {9000, "</TITLE>", kNotFound},
+                            {0, "<NONE>", kNotFound},  {7, "<G", 100}};
+  GuardedPages pages(text.size() + 64 + 1);
+  ASSERT_TRUE(pages.ok());
+  for (size_t shift = 0; shift < 64; ++shift) {
+    const char *t = PlaceAt(pages.end() - text.size() - 1 - shift, text);
+    for (const PathName &p : kPaths) {
+      if (!KeySearchPathAvailable(p.path)) continue;
+      for (const Search &f : forward) {
+        ScanContext reference(KeySearchPath::kScalar), context(p.path);
+        EXPECT_EQ(FindForward(t, f.from, f.pattern, f.limit, context),
+                  FindForward(t, f.from, f.pattern, f.limit, reference))
+            << p.name << ", " << f.pattern << " from " << f.from << ", +" << shift;
+      }
+      // The nearest marker lies further back than the byte-by-byte window: the vector pass
+      // from the start must find the last one before it, and a text without any says so.
+      ScanContext context(p.path), again(p.path);
+      EXPECT_EQ(FindBackward(t, text.size() - 5, "<GAME>", context), 9522u) << p.name;
+      EXPECT_EQ(FindBackward(t, 9521, "<GAME>", again), 500u) << p.name;
+      ScanContext none(p.path);
+      EXPECT_EQ(FindBackward(t, text.size() - 5, "<GAMES>", none), kNotFound) << p.name;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Every path this CPU has must have run above. What the CPU has comes from a source
+// independent of our own cpuid questions: the compiler's run time natively, Windows'
+// record under Wine (which tells AVX2, and AVX-512 only where it knows it).
+TEST(KeySearchPaths, EveryPathTheCpuHasWasTested) {
   for (const PathName &p : kPaths) {
-    std::printf("key search path %-6s %s\n", p.name,
+    std::printf("scan path %-6s %s\n", p.name,
                 KeySearchPathAvailable(p.path) ? "tested" : "not available here");
   }
-  EXPECT_TRUE(KeySearchPathAvailable(KeySearchPath::kScalar));
+#if defined(_WIN32)
+  const bool sse2 = IsProcessorFeaturePresent(10) != FALSE;
+  const bool avx2 = IsProcessorFeaturePresent(40) != FALSE;
+  const bool avx512 = false;  // Windows' record names AVX-512 F, not BW
+#elif (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+  const bool sse2 = __builtin_cpu_supports("sse2");
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+  const bool sse2 = false, avx2 = false, avx512 = false;
+#endif
+  EXPECT_EQ(KeySearchPathAvailable(KeySearchPath::kSse2), sse2);
+  if (avx2) {
+    EXPECT_TRUE(KeySearchPathAvailable(KeySearchPath::kAvx2));
+  }
+  if (avx512) {
+    EXPECT_TRUE(KeySearchPathAvailable(KeySearchPath::kAvx512));
+  }
+#if !defined(_WIN32)
+  EXPECT_EQ(KeySearchPathAvailable(KeySearchPath::kAvx2), avx2);
+  EXPECT_EQ(KeySearchPathAvailable(KeySearchPath::kAvx512), avx512);
+#endif
+}
+
+// Once a call has read past its first stretch, the exports use the widest path there is,
+// but for AVX-512 where Windows' record does not name it (Wine's never does): asking the
+// CPU on every long call would cost more than AVX-512 gains over AVX2.
+TEST(KeySearchPaths, TheChosenPathIsTheWidestAvailable) {
+  KeySearchPath widest = KeySearchPath::kScalar;
+  for (KeySearchPath p : {KeySearchPath::kSse2, KeySearchPath::kAvx2, KeySearchPath::kAvx512}) {
+    if (KeySearchPathAvailable(p)) widest = p;
+  }
+#if defined(_WIN32)
+  if (widest == KeySearchPath::kAvx512 && !IsProcessorFeaturePresent(41)) {
+    widest = KeySearchPath::kAvx2;
+  }
+#endif
+  std::vector<unsigned char> text(64, 'x');
+  ScanContext context;
+  const unsigned char *stop = nullptr;
+  KeySearchPath chosen = context.PathFor(text.data(), &stop);
+  for (int i = 0; i < 100 && stop != nullptr; ++i) {
+    context.Consumed(64 * 1024);
+    chosen = context.PathFor(text.data(), &stop);
+  }
+  EXPECT_EQ(stop, nullptr);
+  EXPECT_EQ(chosen, widest);
 }
 
 }  // namespace
