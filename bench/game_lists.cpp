@@ -88,4 +88,25 @@ GameList ListOfEntries(const std::string &name, size_t entries) {
 
 std::string LastCrcUnpadded(const GameList &list) { return list.crcs.back().substr(2); }
 
+GameList WithoutDeclaration(GameList list, const std::string &name) {
+  const size_t end = list.text.find("?>");
+  list.text.erase(0, list.text.find('\n', end) + 1);
+  list.name = name;
+  return list;
+}
+
+GameList WithMarkerAttributes(GameList list, const std::string &name) {
+  std::string text;
+  text.reserve(list.text.size() + list.crcs.size() * 16);
+  size_t at = 0, entry = 0;
+  for (size_t found; (found = list.text.find("<GAME>", at)) != std::string::npos; at = found + 6) {
+    text.append(list.text, at, found - at);
+    text += "<GAME id=\"" + std::to_string(++entry) + "\">";
+  }
+  text.append(list.text, at, std::string::npos);
+  list.text = std::move(text);
+  list.name = name;
+  return list;
+}
+
 }  // namespace quorvel::bench

@@ -24,6 +24,20 @@ std::string LastCrcUnpadded(const GameList &list);
 // A CRC that no entry holds.
 constexpr const char *kAbsentCrc = "FEEDF00D";
 
+// A CRC that no entry holds but whose first characters begin a value in every entry (the
+// years and sale dates are 19xx): a filter that looks at the key's first two bytes alone
+// lets through a candidate per entry.
+constexpr const char *kCommonPrefixCrc = "1995ABCD";
+
+// The same list without its XML declaration: its values then pass unconverted, and the
+// test for "UTF-8" has to read the whole text.
+GameList WithoutDeclaration(GameList list, const std::string &name);
+
+// The same list with every entry marker written with an attribute (<GAME id="12">), which
+// the lookup does not take as a marker: every call ends in FieldNotFound, after looking
+// for a marker all the way back to the start of the text.
+GameList WithMarkerAttributes(GameList list, const std::string &name);
+
 // The eight elements the getters read; the classic reference looks up these.
 extern const char *const kFieldTags[8];
 

@@ -3,9 +3,10 @@
 //
 // Every case runs three ways in one run: "ours" (the real exports, linked statically),
 // "classic" (bench/classic_lookup.cpp) and "strlen" over the same text, the floor of any
-// scan. The key-search rows call each search path directly. The table printed at the end
-// takes the median of the repetitions, in CPU time: the machine is shared, and wall time
-// counts the moments another process held the core.
+// scan. The path rows force each scan path in turn (scalar, SSE2, AVX2, AVX-512) through
+// the whole lookup; the key-search rows call the key search alone. The table printed at
+// the end takes the median of the repetitions, in CPU time: the machine is shared, and
+// wall time counts the moments another process held the core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "bench/classic_lookup.h"
 #include "bench/game_lists.h"
+#include "lookup/extract_field.h"
 #include "lookup/key_search.h"
 #include "quorvel.h"
 
@@ -116,7 +118,36 @@ std::vector<LookupCase> CasesOf(const GameList &l) {
           {"middle", l.crcs[l.crcs.size() / 2], 0},
           {"last", l.crcs.back(), 0},
           {"absent", quorvel::bench::kAbsentCrc, 0},
-          {"padded", quorvel::bench::LastCrcUnpadded(l), 0}};
+          {"padded", quorvel::bench::LastCrcUnpadded(l), 0},
+          {"common", quorvel::bench::kCommonPrefixCrc, 0}};
+}
+
+struct PathName {
+  quorvel::lookup::ScanPath path;
+  const char *name;
+};
+
+const PathName kPaths[] = {{quorvel::lookup::ScanPath::kScalar, "scalar"},
+                           {quorvel::lookup::ScanPath::kSse2, "sse2"},
+                           {quorvel::lookup::ScanPath::kAvx2, "avx2"},
+                           {quorvel::lookup::ScanPath::kAvx512, "avx512"}};
+
+// The whole GetTitle lookup with each scan path forced in turn, beside the chosen one.
+void RegisterPaths(const GameList &l) {
+  for (const LookupCase &c : CasesOf(l)) {
+    if (std::string(c.name) == "first" || std::string(c.name) == "middle") continue;
+    for (const PathName &p : kPaths) {
+      if (!quorvel::lookup::ScanPathAvailable(p.path)) continue;
+      const std::string name = std::string("path/") + l.name + "/" + c.name + "/" + p.name;
+      benchmark::RegisterBenchmark(name.c_str(), [&l, c, p](benchmark::State &s) {
+        for (auto _ : s) {
+          char *out = g_out;
+          benchmark::DoNotOptimize(quorvel::ExtractFieldAlong(
+              p.path, l.text.c_str(), c.crc.c_str(), c.kind, &out, 256, "TITLE", "ROMCRC", "<GAME>"));
+        }
+      });
+    }
+  }
 }
 
 void RegisterLookups(const GameList &l) {
@@ -143,13 +174,14 @@ void RegisterKeyPaths(const GameList &l) {
     KeySearchPath path;
     const char *name;
   };
-  static const Path kPaths[] = {{KeySearchPath::kScalar, "scalar"},
-                                {KeySearchPath::kSse2, "sse2"},
-                                {KeySearchPath::kAvx2, "avx2"}};
+  static const Path kKeyPaths[] = {{KeySearchPath::kScalar, "scalar"},
+                                   {KeySearchPath::kSse2, "sse2"},
+                                   {KeySearchPath::kAvx2, "avx2"},
+                                   {KeySearchPath::kAvx512, "avx512"}};
   for (const char *which : {"last", "absent"}) {
     const std::string crc = std::string(which) == "last" ? l.crcs.back() : quorvel::bench::kAbsentCrc;
     const std::string key = ">" + crc + "</ROMCRC>";
-    for (const Path &p : kPaths) {
+    for (const Path &p : kKeyPaths) {
       if (!quorvel::lookup::KeySearchPathAvailable(p.path)) continue;
       const std::string name = "key/" + l.name + "/" + which + "/" + p.name;
       benchmark::RegisterBenchmark(name.c_str(), [&l, key, p](benchmark::State &s) {
@@ -248,7 +280,7 @@ void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fil
   std::printf("\n%-34s %12s %12s %12s %9s %9s %10s %9s\n", "case (median, per call)", "ours ns",
               "classic ns", "strlen ns", "ours/strl", "clas/ours", "alloc B", "held B");
   for (const auto &[group, impls] : groups) {
-    if (group.rfind("key/", 0) == 0) continue;
+    if (group.rfind("key/", 0) == 0 || group.rfind("path/", 0) == 0) continue;
     auto get = [&](const char *k) { return impls.count(k) ? impls.at(k) : Row{}; };
     const Row ours = get("ours"), classic = get("classic"), floor = get("strlen");
     std::printf("%-34s %12.0f %12.0f %12.0f %9.2f %9.1f %10.0f %9.0f\n", group.c_str(),
@@ -261,11 +293,25 @@ void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fil
                   "", ours.nsPerCall * calls / 1e9, classic.nsPerCall * calls / 1e9, calls);
     }
   }
+  std::printf("\n%-34s %12s %12s %9s\n", "GetTitle along one path (median)", "path", "ns",
+              "x strlen");
+  for (const auto &[group, impls] : groups) {
+    if (group.rfind("path/", 0) != 0) continue;
+    const std::string title = "title/" + group.substr(5);
+    const double floor = groups.count(title) && groups.at(title).count("strlen")
+                             ? groups.at(title).at("strlen").nsPerCall
+                             : 0;
+    for (const char *path : {"scalar", "sse2", "avx2", "avx512"}) {
+      if (!impls.count(path)) continue;
+      std::printf("%-34s %12s %12.0f %9.2f\n", group.c_str(), path, impls.at(path).nsPerCall,
+                  impls.at(path).nsPerCall / floor);
+    }
+  }
   std::printf("\n%-34s %12s %12s %9s\n", "key search alone (median)", "path", "ns", "x strlen");
   for (const auto &[group, impls] : groups) {
     if (group.rfind("key/", 0) != 0) continue;
     const double floor = impls.count("strlen") ? impls.at("strlen").nsPerCall : 0;
-    for (const char *path : {"scalar", "sse2", "avx2", "strlen"}) {
+    for (const char *path : {"scalar", "sse2", "avx2", "avx512", "strlen"}) {
       if (!impls.count(path)) continue;
       std::printf("%-34s %12s %12.0f %9.2f\n", group.c_str(), path, impls.at(path).nsPerCall,
                   impls.at(path).nsPerCall / floor);
@@ -273,30 +319,30 @@ void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fil
   }
 }
 
-// The same list without its XML declaration: its values then pass unconverted, and the
-// test for "UTF-8" has to read the whole text on every call, as it does for such lists.
-GameList WithoutDeclaration(GameList l, const std::string &name) {
-  const size_t end = l.text.find("?>");
-  l.text.erase(0, l.text.find('\n', end) + 1);
-  l.name = name;
-  return l;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-  const GameList eightMiB = quorvel::bench::ListOfSize("8MiB", 8 << 20);
+  using quorvel::bench::ListOfEntries;
+  using quorvel::bench::ListOfSize;
+  const GameList eightMiB = ListOfSize("8MiB", 8 << 20);
+  const GameList sixThousand = ListOfEntries("6000entries", 6000);
   const std::vector<GameList> lists = {
-      quorvel::bench::ListOfSize("64KiB", 64 << 10), quorvel::bench::ListOfSize("1MiB", 1 << 20),
-      eightMiB, WithoutDeclaration(eightMiB, "8MiB-undeclared"),
-      quorvel::bench::ListOfEntries("6000entries", 6000)};
+      ListOfSize("64KiB", 64 << 10),
+      ListOfSize("1MiB", 1 << 20),
+      eightMiB,
+      quorvel::bench::WithoutDeclaration(eightMiB, "8MiB-undeclared"),
+      quorvel::bench::WithMarkerAttributes(eightMiB, "8MiB-attributes"),
+      sixThousand,
+      quorvel::bench::WithoutDeclaration(sixThousand, "6000entries-undeclared")};
   std::map<std::string, size_t> fillCalls;
   for (const GameList &l : lists) {
-    std::printf("list %-12s %9zu bytes, %5zu entries\n", l.name.c_str(), l.text.size(), l.crcs.size());
-    if (l.name != "6000entries") RegisterLookups(l);
+    std::printf("list %-24s %9zu bytes, %5zu entries\n", l.name.c_str(), l.text.size(), l.crcs.size());
+    const bool eightMiBList = l.name.rfind("8MiB", 0) == 0;
+    if (l.name.rfind("6000entries", 0) != 0) RegisterLookups(l);
+    if (l.name == "8MiB" || l.name == "8MiB-undeclared") RegisterPaths(l);
     if (l.name == "8MiB") RegisterKeyPaths(l);
-    if (l.name != "8MiB" && l.name != "8MiB-undeclared") {
-      RegisterFill(l, l.name == "6000entries" ? 25 : 1);
+    if (!eightMiBList) {
+      RegisterFill(l, l.name.rfind("6000entries", 0) == 0 ? 25 : 1);
       fillCalls["fill/" + l.name] = l.crcs.size() * 8;
     }
   }

@@ -51,14 +51,35 @@ Probe MakeProbe(std::string_view pattern, size_t far) {
           static_cast<uint8_t>(far)};
 }
 
-BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes) {
+FirstBytes::FirstBytes(const ProbeSet &probes) : marks{} {
+  const auto mark = [this](unsigned char folded) {
+    marks[folded] = marks[folded & ~kFoldBit] = 1;  // the two bytes that fold to it
+  };
+  for (int i = 0; i < probes.patternCount; ++i) mark(probes.patterns[i].first);
+  if (probes.declaration) {
+    mark(Folded('?'));
+    mark(Folded('-'));
+  }
+  marks[0] = 2;  // the NUL
+}
+
+BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes,
+                          const FirstBytes &first) {
+  // The first two anchors only: the second byte can be read whenever the first is not the
+  // NUL, while a far anchor could lie past the end of the text.
   const unsigned char *block = AlignDown(from);
   uint64_t bits = 0;
   for (const unsigned char *p = from; p < block + 64; ++p) {
-    if (*p == '\0') return {BlockScan::kEnd, block, bits, nullptr};
+    const unsigned char m = first.marks[*p];
+    if (m == 0) continue;
+    if (m == 2) return {BlockScan::kEnd, block, bits, nullptr};
     const unsigned char c = static_cast<unsigned char>(*p | kFoldBit);
-    bool hit = probes.declaration && (c == Folded('?') || c == Folded('-'));
-    for (int i = 0; i < probes.patternCount; ++i) hit = hit || c == probes.patterns[i].first;
+    const unsigned char next = static_cast<unsigned char>(p[1] | kFoldBit);
+    bool hit = probes.declaration && ((c == Folded('?') && next == Folded('>')) ||
+                                      (c == Folded('-') && next == Folded('8')));
+    for (int i = 0; i < probes.patternCount; ++i) {
+      hit = hit || (c == probes.patterns[i].first && next == probes.patterns[i].second);
+    }
     if (hit) bits |= uint64_t{1} << (p - block);
   }
   return {BlockScan::kCandidates, block, bits, block + 64};
@@ -165,7 +186,11 @@ BlockScan CandidateScan::Run() {
       break;
 #endif
     default:
-      r = ScanBlockScalar(resume_, probes_);
+      if (!firstBytesValid_) {
+        firstBytes_ = FirstBytes(probes_);
+        firstBytesValid_ = true;
+      }
+      r = ScanBlockScalar(resume_, probes_, firstBytes_);
       break;
   }
   const unsigned char *reached = r.state == BlockScan::kEnd ? r.block + 64 : r.resume;

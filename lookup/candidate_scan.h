@@ -59,6 +59,8 @@ class CandidateScan {
                 size_t limit = kNotFound);
 
   size_t Next();
+  // Narrowing only: the scalar path keeps its table of first bytes, which still lets
+  // every candidate of the narrower set through.
   void SetProbes(const ProbeSet &probes) { probes_ = probes; }
 
  private:
@@ -66,6 +68,8 @@ class CandidateScan {
 
   const char *text_;
   ProbeSet probes_;
+  FirstBytes firstBytes_;  // for the scalar path, made when it first runs
+  bool firstBytesValid_ = false;
   ScanContext &context_;
   const unsigned char *limit_;  // null: no limit
   const unsigned char *resume_;

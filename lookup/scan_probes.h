@@ -51,9 +51,17 @@ struct BlockScan {
   const unsigned char *resume; // kCandidates, kStopped: the first position not yet scanned
 };
 
-// The portable scan: every position whose first byte agrees with a probe's first anchor
-// (positions from `from`, within the 64 bytes of `from`'s block). The reference for the
-// vector kernels, and the path of a CPU without SSE2.
-BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes);
+// The bytes that may start a candidate (1) and the NUL (2), for the portable scan.
+struct FirstBytes {
+  FirstBytes() = default;
+  explicit FirstBytes(const ProbeSet &probes);
+  unsigned char marks[256];
+};
+
+// The portable scan: every position whose first two bytes agree with a probe's first two
+// anchors (positions from `from`, within the 64 bytes of `from`'s block). The reference
+// for the vector kernels, and the path of a CPU without SSE2.
+BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes,
+                          const FirstBytes &first);
 
 }  // namespace quorvel::lookup
