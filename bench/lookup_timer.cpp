@@ -11,6 +11,8 @@
 #include "bench/classic_lookup.h"
 #include "bench/game_lists.h"
 #include "bench/sse2_strlen.h"
+#include "lookup/candidate_scan.h"
+#include "lookup/extract_field.h"
 #include "quorvel.h"
 
 namespace {
@@ -64,34 +66,66 @@ int main(int argc, char **argv) {
   const QuorvelFieldGetter title = getters[1];
   static char out[1024];
 
+  const GameList eightMiB = quorvel::bench::ListOfSize("8MiB", 8 << 20);
+  const GameList sixThousand = quorvel::bench::ListOfEntries("6000entries", 6000);
   const std::vector<GameList> lists = {
       quorvel::bench::ListOfSize("64KiB", 64 << 10), quorvel::bench::ListOfSize("1MiB", 1 << 20),
-      quorvel::bench::ListOfSize("8MiB", 8 << 20),
-      quorvel::bench::ListOfEntries("6000entries", 6000)};
-  std::printf("%-28s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "classic ns",
+      eightMiB, quorvel::bench::WithoutDeclaration(eightMiB, "8MiB-undeclared"),
+      quorvel::bench::WithMarkerAttributes(eightMiB, "8MiB-attributes"), sixThousand,
+      quorvel::bench::WithoutDeclaration(sixThousand, "6000entries-undeclared")};
+  std::printf("%-32s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "classic ns",
               "floor ns", "ours/flr", "clas/ours");
   auto row = [](const std::string &name, double ours, double classic, double floor) {
-    std::printf("%-28s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, classic, floor,
+    std::printf("%-32s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, classic, floor,
                 ours / floor, classic / ours);
   };
+  struct PathName {
+    quorvel::lookup::ScanPath path;
+    const char *name;
+  };
+  const PathName paths[] = {{quorvel::lookup::ScanPath::kScalar, "scalar"},
+                            {quorvel::lookup::ScanPath::kSse2, "sse2"},
+                            {quorvel::lookup::ScanPath::kAvx2, "avx2"},
+                            {quorvel::lookup::ScanPath::kAvx512, "avx512"}};
   for (const GameList &l : lists) {
     const char *text = l.text.c_str();
     const double floor = Median([&] { g_sink = static_cast<long long>(quorvel::bench::Sse2Strlen(text)); });
-    if (l.name != "6000entries") {
+    const bool variant = l.name.find('-') != std::string::npos;
+    if (l.name.rfind("6000entries", 0) != 0) {
       const std::pair<const char *, std::string> cases[] = {
           {"first", l.crcs.front()}, {"middle", l.crcs[l.crcs.size() / 2]},
           {"last", l.crcs.back()}, {"absent", quorvel::bench::kAbsentCrc},
-          {"padded", quorvel::bench::LastCrcUnpadded(l)}};
+          {"padded", quorvel::bench::LastCrcUnpadded(l)},
+          {"common", quorvel::bench::kCommonPrefixCrc}};
       for (const auto &[what, crc] : cases) {
         char *o = out;
         const double ours = Median([&] { g_sink = title(text, crc.c_str(), 0, &o, 256); });
-        const double classic = Median([&] {
+        // The copying reference maps 16 MB afresh on every call under Wine: timed on the
+        // plain lists only.
+        const double classic = variant ? 0 : Median([&] {
           g_sink = quorvel::bench::ClassicExtractField(text, crc.c_str(), 0, out, 256, "TITLE");
         }, 3);
         row("title/" + l.name + "/" + what, ours, classic, floor);
       }
+      // The same lookup linked into this program, with each scan path forced in turn.
+      if (l.name == "8MiB" || l.name == "8MiB-undeclared") {
+        for (const auto &[what, crc] : cases) {
+          if (std::string(what) == "first" || std::string(what) == "middle") continue;
+          for (const PathName &p : paths) {
+            if (!quorvel::lookup::ScanPathAvailable(p.path)) continue;
+            char *o = out;
+            const double t = Median([&] {
+              g_sink = quorvel::ExtractFieldAlong(p.path, text, crc.c_str(), 0, &o, 256, "TITLE",
+                                                  "ROMCRC", "<GAME>");
+            }, p.path == quorvel::lookup::ScanPath::kScalar ? 1 : 5);
+            std::printf("%-32s %12.0f %12s %12.0f %9.2f   (%s path, linked in)\n",
+                        ("path/" + l.name + "/" + what + "/" + p.name).c_str(), t, "", floor,
+                        t / floor, p.name);
+          }
+        }
+      }
     }
-    if (l.name == "8MiB") continue;
+    if (l.name.rfind("8MiB", 0) == 0) continue;
     // Catalog fill: ours over every entry; the classic one, which costs milliseconds a call
     // under Wine, on every stride-th entry (about 240 entries), per call.
     const size_t stride = l.crcs.size() > 240 ? l.crcs.size() / 240 : 1;
@@ -105,13 +139,13 @@ int main(int argc, char **argv) {
     const double ours = (Now() - start) / static_cast<double>(l.crcs.size() * 8);
     const double cstart = Now();
     size_t calls = 0;
-    for (size_t i = stride / 2; i < l.crcs.size(); i += stride) {
+    for (size_t i = stride / 2; !variant && i < l.crcs.size(); i += stride) {
       for (const char *tag : quorvel::bench::kFieldTags) {
         g_sink = quorvel::bench::ClassicExtractField(text, l.crcs[i].c_str(), 0, out, 256, tag);
         ++calls;
       }
     }
-    const double classic = (Now() - cstart) / static_cast<double>(calls);
+    const double classic = calls == 0 ? 0 : (Now() - cstart) / static_cast<double>(calls);
     row("fill/" + l.name, ours, classic, floor);
     std::printf("%-28s %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",
                 ours * static_cast<double>(l.crcs.size() * 8) / 1e9,

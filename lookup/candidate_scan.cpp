@@ -42,13 +42,13 @@ constexpr bool kSse2Always = false;
 
 }  // namespace
 
-Probe MakeProbe(std::string_view pattern, size_t far) {
+Probe MakeProbe(std::string_view pattern, size_t thirdAt) {
   // Anchors must lie inside the pattern (a candidate is verified from its first byte, and
   // MatchesAt stops at the NUL) and within reach of the block that holds the position.
   const size_t last = std::min(pattern.size() - 1, kMaxAnchor);
-  far = std::min(far, last - 1);
-  return {Folded(pattern[0]), Folded(pattern[1]), Folded(pattern[far]), Folded(pattern[far + 1]),
-          static_cast<uint8_t>(far)};
+  thirdAt = std::min(thirdAt, last - 1);
+  return {Folded(pattern[0]), Folded(pattern[1]), Folded(pattern[thirdAt]),
+          Folded(pattern[thirdAt + 1]), static_cast<uint8_t>(thirdAt)};
 }
 
 FirstBytes::FirstBytes(const ProbeSet &probes) : marks{} {
@@ -66,7 +66,7 @@ FirstBytes::FirstBytes(const ProbeSet &probes) : marks{} {
 BlockScan ScanBlockScalar(const unsigned char *from, const ProbeSet &probes,
                           const FirstBytes &first) {
   // The first two anchors only: the second byte can be read whenever the first is not the
-  // NUL, while a far anchor could lie past the end of the text.
+  // NUL, while the third anchor could lie past the end of the text.
   const unsigned char *block = AlignDown(from);
   uint64_t bits = 0;
   for (const unsigned char *p = from; p < block + 64; ++p) {

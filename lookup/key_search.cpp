@@ -8,8 +8,8 @@ namespace quorvel::lookup {
 namespace {
 
 // A key is ">" + CRC + "</" + tag + ">": its probe takes the CRC's last character and the
-// '<' after it as the far anchors, so a candidate needs a value of exactly the CRC's length
-// that starts and ends like it.
+// '<' after it as the third and fourth anchors, so a candidate needs a value of exactly
+// the CRC's length that starts and ends like it.
 Probe KeyProbe(std::string_view key) {
   const size_t close = key.find("</", 1);
   return MakeProbe(key, close != std::string_view::npos && close >= 2 ? close - 1 : key.size() - 2);

@@ -24,15 +24,15 @@ constexpr unsigned char kFoldBit = 0x20;
 // the next 64 bytes, whose page the scan has already shown to be readable.
 constexpr size_t kMaxAnchor = 64;
 
-// One pattern: its bytes at 0, 1, far and far + 1, each with kFoldBit set.
+// One pattern: its bytes at 0, 1, thirdAt and thirdAt + 1, each with kFoldBit set.
 struct Probe {
-  unsigned char first, second, far, afterFar;
-  uint8_t farAt;  // far + 1 <= kMaxAnchor
+  unsigned char first, second, third, fourth;
+  uint8_t thirdAt;  // thirdAt + 1 <= kMaxAnchor
 };
 
-// Builds the probe of a pattern of two bytes or more, anchored at far (clamped so that the
-// anchors lie inside the pattern and within reach).
-Probe MakeProbe(std::string_view pattern, size_t far);
+// Builds the probe of a pattern of two bytes or more, its third anchor at thirdAt
+// (clamped so that the anchors lie inside the pattern and within reach).
+Probe MakeProbe(std::string_view pattern, size_t thirdAt);
 
 // Up to two patterns, and optionally the pair "?>" and "-8" that end the XML declaration
 // and end "UTF-8" (the declaration test rides along with the key search).

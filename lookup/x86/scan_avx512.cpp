@@ -33,8 +33,8 @@ namespace quorvel::lookup::x86 {
 namespace {
 
 struct VecProbe {
-  __m512i first, second, far, afterFar;
-  size_t farAt;
+  __m512i first, second, third, fourth;
+  size_t thirdAt;
 };
 
 struct VecProbes {
@@ -51,7 +51,7 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
   VecProbes v;
   for (int i = 0; i < 2; ++i) {
     const Probe &p = set.patterns[i < set.patternCount ? i : 0];
-    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.far), Splat(p.afterFar), p.farAt};
+    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.third), Splat(p.fourth), p.thirdAt};
   }
   v.fold = Splat(kFoldBit);
   v.question = Splat('?' | kFoldBit);
@@ -77,8 +77,8 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t Candidates(const unsigned char *p, cons
   uint64_t c = 0;
   for (int i = 0; i < Patterns; ++i) {
     const VecProbe &q = s.patterns[i];
-    const __m512i atFar = _mm512_or_si512(LoadU(p + q.farAt), s.fold);
-    c |= Pair(at0, q.first, q.second) & Pair(atFar, q.far, q.afterFar);
+    const __m512i atThird = _mm512_or_si512(LoadU(p + q.thirdAt), s.fold);
+    c |= Pair(at0, q.first, q.second) & Pair(atThird, q.third, q.fourth);
   }
   if (Declaration) c |= Pair(at0, s.question, s.greater) | Pair(at0, s.dash, s.eight);
   return c;

@@ -50,8 +50,8 @@ namespace {
 constexpr int kVectors = 64 / QS_WIDTH;
 
 struct VecProbe {
-  QS_VEC first, second, far, afterFar;
-  size_t farAt;
+  QS_VEC first, second, third, fourth;
+  size_t thirdAt;
 };
 
 struct VecProbes {
@@ -65,7 +65,7 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
   VecProbes v;
   for (int i = 0; i < 2; ++i) {
     const Probe &p = set.patterns[i < set.patternCount ? i : 0];
-    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.far), Splat(p.afterFar), p.farAt};
+    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.third), Splat(p.fourth), p.thirdAt};
   }
   v.fold = Splat(kFoldBit);
   v.question = Splat('?' | kFoldBit);
@@ -85,8 +85,8 @@ QS_ATTRIBUTES QS_NO_ASAN inline QS_VEC Candidates(const unsigned char *p, const 
   for (int i = 0; i < Patterns; ++i) {
     const VecProbe &q = s.patterns[i];
     QS_VEC m = QS_AND(QS_CMPEQ(at0, q.first), QS_CMPEQ(at1, q.second));
-    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.farAt), s.fold), q.far));
-    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.farAt + 1), s.fold), q.afterFar));
+    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.thirdAt), s.fold), q.third));
+    m = QS_AND(m, QS_CMPEQ(QS_OR(QS_LOADU(p + q.thirdAt + 1), s.fold), q.fourth));
     c = QS_OR(c, m);
   }
   if (Declaration) {
