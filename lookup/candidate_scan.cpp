@@ -113,10 +113,10 @@ ScanPath ScanContext::PathFor(const unsigned char *at, const unsigned char **sto
       return interim_;
     }
 #if QUORVEL_X86
-    const x86::CpuFeatures cpu = x86::DetectCpuFeatures();
     if (confirmAvx512_) {
-      best_ = cpu.avx512bw ? ScanPath::kAvx512 : ScanPath::kAvx2;
+      best_ = x86::DetectAvx512OnAvx2Cpu() ? ScanPath::kAvx512 : ScanPath::kAvx2;
     } else {
+      const x86::CpuFeatures cpu = x86::DetectCpuFeatures();
       best_ = cpu.avx512bw ? ScanPath::kAvx512 : cpu.avx2 ? ScanPath::kAvx2 : ScanPath::kSse2;
     }
 #endif
@@ -141,9 +141,12 @@ void ScanContext::Decide() {
     stage_ = Stage::kInterim;
     return;
   }
-  if (record.avx512 && !record.avx512bwKnown) {
+  if (record.avx2 && !record.avx512bwKnown) {
+    // Windows' record names AVX-512 F at best, and Wine's not even that: whether the CPU
+    // has AVX-512BW takes one cpuid, asked once the call has read far enough with AVX2.
     interim_ = ScanPath::kAvx2;
     confirmAvx512_ = true;
+    firstStretchLeft_ = kAvx512Stretch;
     stage_ = Stage::kInterim;
     return;
   }

@@ -47,6 +47,9 @@ class ScanContext {
   ScanPath best_ = ScanPath::kScalar;
   bool confirmAvx512_ = false;            // the record promises AVX-512 F; BW needs the CPU
   size_t firstStretchLeft_ = 128 * 1024;
+  // AVX-512 reads about 15 ns per KiB faster than AVX2 here; one trapping cpuid costs up
+  // to 9 us under Wine, so it is asked only once a call has read this far.
+  static constexpr size_t kAvx512Stretch = 256 * 1024;
 };
 
 // Candidates in ascending order, from `from` up to the text's NUL (or until limit: no

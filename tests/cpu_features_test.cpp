@@ -98,5 +98,27 @@ TEST(CpuFeatures, TheBaseQuestionAsksLeafOneAlone) {
   EXPECT_EQ(cpu.leaves, 1u << 1);
 }
 
+// Where the OS's record already proves AVX2, AVX-512BW costs one question: leaf 7.
+TEST(CpuFeatures, AvxFiveTwelveOnAnAvx2CpuAsksLeafSevenAlone) {
+  struct Row {
+    const char *what;
+    uint32_t leaf7Ebx;
+    uint64_t xcr0;
+    bool expected;
+  };
+  const Row rows[] = {
+      {"AVX-512 F and BW, ZMM saved", kAllLeaf7, 0xE7, true},
+      {"AVX-512 F and BW, YMM saved only", kAllLeaf7, 0x7, false},
+      {"AVX-512 F without BW", kAvx2 | kAvx512f, 0xE7, false},
+      {"AVX2 only", kAvx2, 0xE7, false},
+  };
+  for (const Row &r : rows) {
+    const Answers a{r.what, 0x1F, kOsxsave | kAvx, kSse2, r.leaf7Ebx, r.xcr0, {}};
+    TableCpu cpu(a);
+    EXPECT_EQ(DetectAvx512GivenAvx2(cpu), r.expected) << r.what;
+    EXPECT_EQ(cpu.leaves, 1u << 7) << r.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::lookup::x86

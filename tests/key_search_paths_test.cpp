@@ -369,19 +369,12 @@ TEST(KeySearchPaths, EveryPathTheCpuHasWasTested) {
 #endif
 }
 
-// Once a call has read past its first stretch, the exports use the widest path there is,
-// but for AVX-512 where Windows' record does not name it (Wine's never does): asking the
-// CPU on every long call would cost more than AVX-512 gains over AVX2.
+// Once a call has read past its first stretches, the exports use the widest path there is.
 TEST(KeySearchPaths, TheChosenPathIsTheWidestAvailable) {
   KeySearchPath widest = KeySearchPath::kScalar;
   for (KeySearchPath p : {KeySearchPath::kSse2, KeySearchPath::kAvx2, KeySearchPath::kAvx512}) {
     if (KeySearchPathAvailable(p)) widest = p;
   }
-#if defined(_WIN32)
-  if (widest == KeySearchPath::kAvx512 && !IsProcessorFeaturePresent(41)) {
-    widest = KeySearchPath::kAvx2;
-  }
-#endif
   std::vector<unsigned char> text(64, 'x');
   ScanContext context;
   const unsigned char *stop = nullptr;

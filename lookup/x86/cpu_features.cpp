@@ -35,6 +35,12 @@ CpuFeatures DetectBase(CpuQuestions &cpu) {
   return f;
 }
 
+bool DetectAvx512GivenAvx2(CpuQuestions &cpu) {
+  const CpuidLeaf l7 = cpu.Cpuid(7);
+  return (l7.ebx & kLeaf7EbxAvx512f) != 0 && (l7.ebx & kLeaf7EbxAvx512bw) != 0 &&
+         (cpu.Xgetbv0() & kXcr0Zmm) == kXcr0Zmm;
+}
+
 CpuFeatures DetectAll(CpuQuestions &cpu) {
   CpuFeatures f = DetectBase(cpu);
   if (!f.avx) return f;  // AVX2 and AVX-512 need the YMM state saved
@@ -88,6 +94,11 @@ CpuFeatures DetectBaseFeatures() {
 CpuFeatures DetectCpuFeatures() {
   ThisCpu cpu;
   return DetectAll(cpu);
+}
+
+bool DetectAvx512OnAvx2Cpu() {
+  ThisCpu cpu;
+  return DetectAvx512GivenAvx2(cpu);
 }
 
 #endif  // QUORVEL_X86

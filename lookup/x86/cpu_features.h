@@ -56,10 +56,16 @@ CpuFeatures DetectBase(CpuQuestions &cpu);
 // leaf above its highest answers with another leaf's bits, which could claim AVX2.
 CpuFeatures DetectAll(CpuQuestions &cpu);
 
+// AVX-512BW alone, for a caller that already knows that AVX2 is usable (the OS's record
+// says so, which proves leaf 7 and the saved YMM state): one cpuid, leaf 7, and the OS's
+// XCR0 for the opmask and ZMM state.
+bool DetectAvx512GivenAvx2(CpuQuestions &cpu);
+
 #if QUORVEL_X86
 // The same questions put to this CPU.
 CpuFeatures DetectBaseFeatures();
 CpuFeatures DetectCpuFeatures();
+bool DetectAvx512OnAvx2Cpu();
 #endif
 
 }  // namespace quorvel::lookup::x86
