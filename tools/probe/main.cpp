@@ -5,6 +5,7 @@
 
 #include "cp932_to_utf8.h"
 #include "host_fill.h"
+#include "lint_command.h"
 #include "list_scan.h"
 #include "options.h"
 #include "plugin_loader.h"
@@ -52,6 +53,12 @@ int Run(const std::vector<std::string> &args) {
     return kExitUsage;
   }
   const Options &options = parsed.options;
+
+  if (options.lint) {
+    std::string bytes, error;
+    if (!ReadFileBytes(options.listPath, &bytes, &error)) return Fail(kExitUnavailable, error);
+    return RunLint(bytes, SystemText(options.listPath));
+  }
 
   std::string list, error;
   if (!ReadListFile(options.listPath, &list, &error)) return Fail(kExitUnavailable, error);
