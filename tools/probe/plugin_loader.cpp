@@ -117,4 +117,21 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   return true;
 }
 
+std::string PluginDescription(const LoadedPlugin &plugin) {
+  char *none = nullptr;
+  const int32_t size = plugin.GetPluginInfo(&none, 0);
+  if (size <= 0) return {};
+  std::string buffer(static_cast<size_t>(size), '\0');
+  char *out = buffer.data();
+  if (plugin.GetPluginInfo(&out, size) < 0) return {};
+  return buffer.substr(0, buffer.find('\0'));
+}
+
+std::string PluginName(const std::string &path) {
+  std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.rfind("lib", 0) == 0 && name.size() > 3) name = name.substr(3);
+  return name;
+}
+
 }  // namespace quorvel::probe
