@@ -2,6 +2,7 @@
 #include "report.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "cp932_to_utf8.h"
 
