@@ -9,9 +9,7 @@
 namespace quorvel::probe {
 namespace {
 
-// What a call costs besides reading the list, in bytes read: measured roughly, it only
-// matters for short lists.
-constexpr double kCallOverheadBytes = 16 * 1024;
+constexpr double kQuietSeconds = 1.0;
 
 std::string Clock(double seconds) {
   const long total = static_cast<long>(seconds + 0.5);
@@ -23,22 +21,46 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-FillProgress::FillProgress(const std::vector<size_t> &keyOffsets) {
-  costBefore_.reserve(keyOffsets.size() + 1);
+FillProgress::FillProgress(const std::vector<size_t> &keyOffsets)
+    : elapsedAt_(keyOffsets.size() + 1, -1.0) {
+  offsetsBefore_.reserve(keyOffsets.size() + 1);
   double sum = 0;
-  costBefore_.push_back(sum);
-  for (size_t offset : keyOffsets) costBefore_.push_back(sum += static_cast<double>(offset) + kCallOverheadBytes);
+  offsetsBefore_.push_back(sum);
+  for (size_t offset : keyOffsets) offsetsBefore_.push_back(sum += static_cast<double>(offset));
+  elapsedAt_[0] = 0;
 }
 
-std::string FillProgress::Line(size_t done, double elapsed) const {
-  const size_t total = costBefore_.size() - 1;
-  if (done > total) done = total;
-  std::string line = std::to_string(done) + " of " + std::to_string(total) + " entries, " +
-                     Clock(elapsed) + " so far";
-  if (done > 0 && costBefore_[done] > 0) {
-    const double left = elapsed * (costBefore_[total] - costBefore_[done]) / costBefore_[done];
-    line += ", about " + Clock(left) + " left";
+void FillProgress::Record(size_t done, double elapsed) {
+  if (done < elapsedAt_.size()) elapsedAt_[done] = elapsed;
+}
+
+double FillProgress::SecondsLeft(size_t done) const {
+  const size_t total = offsetsBefore_.size() - 1;
+  if (done == 0 || done > total || elapsedAt_[done] < 0) return -1;
+  const double n1 = static_cast<double>(done), t1 = elapsedAt_[done], s1 = offsetsBefore_[done];
+  // Time = a * entries + b * offsets, from two points: half way and now.
+  size_t half = done / 2;
+  while (half > 0 && elapsedAt_[half] < 0) --half;
+  const double n0 = static_cast<double>(half), t0 = elapsedAt_[half], s0 = offsetsBefore_[half];
+  const double det = n0 * s1 - n1 * s0;
+  double a = t1 / n1, b = 0;  // with one point only: by the count of entries
+  if (half > 0 && det != 0) {
+    a = (t0 * s1 - t1 * s0) / det;
+    b = (n0 * t1 - n1 * t0) / det;
+    if (a < 0) a = 0, b = s1 > 0 ? t1 / s1 : 0;
+    if (b < 0) b = 0, a = t1 / n1;
   }
+  return a * static_cast<double>(total - done) + b * (offsetsBefore_[total] - s1);
+}
+
+std::string FillProgress::Line(size_t done) const {
+  const size_t total = offsetsBefore_.size() - 1;
+  std::string line = std::to_string(done) + " of " + std::to_string(total) + " entries, " +
+                     Clock(done < elapsedAt_.size() && elapsedAt_[done] > 0 ? elapsedAt_[done] : 0) +
+                     " so far";
+  // The first moments of a fill are too noisy to say anything from.
+  const double left = done < elapsedAt_.size() && elapsedAt_[done] >= kQuietSeconds ? SecondsLeft(done) : -1;
+  if (left >= 0) line += ", about " + Clock(left) + " left";
   return line;
 }
 
@@ -64,10 +86,11 @@ double ProgressDisplay::Elapsed() const { return Now() - start_; }
 void ProgressDisplay::Update(size_t done) {
   if (!shown_) return;
   const double now = Now();
+  progress_.Record(done, now - start_);
   // Short fills finish before the first line would be worth drawing.
   if (now - lastDrawn_ < kRedrawSeconds || now - start_ < kRedrawSeconds) return;
   lastDrawn_ = now;
-  std::string line = progress_.Line(done, now - start_);
+  std::string line = progress_.Line(done);
   const size_t width = line.size();
   if (width < drawnWidth_) line += std::string(drawnWidth_ - width, ' ');
   drawnWidth_ = width > drawnWidth_ ? width : drawnWidth_;

@@ -219,6 +219,8 @@ TEST(ProbeCli, CheckFillsSixThousandEntries) {
   EXPECT_EQ(o.status, 0) << o.out.substr(0, 2000);
   EXPECT_NE(o.out.find("0 of 6000 entries have failing columns; 84000 calls, whole fill "),
             std::string::npos) << o.out.substr(0, 2000);
+  // Progress is drawn only on a terminal, never into a file.
+  EXPECT_EQ(o.err.find('\r'), std::string::npos) << o.err.substr(0, 200);
 }
 
 TEST(ProbeCli, CheckRefusesAListWithoutEntries) {

@@ -107,17 +107,34 @@ TEST(StreamingTable, PrintsEachRowOnceTheWidthsAreSet) {
   EXPECT_EQ(StreamingTable({"CRC"}).Finish(true), "CRC\n---\n");
 }
 
-TEST(FillProgress, EstimatesFromWhereTheKeysStand) {
-  // Four entries whose keys stand far into a long list: each call reads up to its key,
-  // so the last entries cost more than the first and the estimate says so.
-  const size_t mib = 1 << 20;
-  const FillProgress progress({mib, 2 * mib, 3 * mib, 4 * mib});
-  const std::string half = progress.Line(2, 30.0);
-  EXPECT_EQ(half.rfind("2 of 4 entries, 0:30 so far, about ", 0), 0u) << half;
-  // (3 + 4) / (1 + 2) of 30 s, give or take the fixed part per call.
-  EXPECT_NE(half.find("about 1:10 left"), std::string::npos) << half;
-  EXPECT_EQ(progress.Line(4, 3725.0), "4 of 4 entries, 1:02:05 so far, about 0:00 left");
-  EXPECT_EQ(progress.Line(0, 0.0), "0 of 4 entries, 0:00 so far");
+TEST(FillProgress, EstimatesFromWhatTheEntriesDoneCost) {
+  // Entries whose keys stand ever further into the list: a fixed part per entry and a
+  // part per byte read up to the key, as a host's lookup costs. After a quarter of them
+  // the estimate must come close to what the rest really costs, whatever the mix.
+  const size_t entries = 4000, spacing = 300;
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < entries; ++i) offsets.push_back(100 + i * spacing);
+  struct Mix {
+    double perEntry, perByte;
+  };
+  for (const Mix mix : {Mix{1e-3, 0}, Mix{0, 1e-8}, Mix{3e-4, 1e-9}}) {
+    FillProgress progress(offsets);
+    double elapsed = 0, total = 0;
+    std::vector<double> at;
+    for (size_t i = 0; i < entries; ++i) {
+      total += mix.perEntry + mix.perByte * static_cast<double>(offsets[i]);
+      at.push_back(total);
+    }
+    const size_t done = entries / 4;
+    for (size_t i = 1; i <= done; ++i) progress.Record(i, elapsed = at[i - 1]);
+    const double truth = total - elapsed;
+    EXPECT_NEAR(progress.SecondsLeft(done), truth, truth * 0.01) << mix.perEntry << " " << mix.perByte;
+  }
+  FillProgress progress({1, 2});
+  EXPECT_EQ(progress.Line(0), "0 of 2 entries, 0:00 so far");
+  progress.Record(1, 62.4);
+  progress.Record(2, 3725.0);
+  EXPECT_EQ(progress.Line(2), "2 of 2 entries, 1:02:05 so far, about 0:00 left");
 }
 
 }  // namespace
