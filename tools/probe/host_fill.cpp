@@ -1,8 +1,6 @@
 // host_fill.cpp - the calls a host makes for one catalog record, repeated per entry.
 #include "host_fill.h"
 
-#include <chrono>
-
 namespace quorvel::probe {
 namespace {
 
@@ -48,31 +46,20 @@ bool Row::Fails() const {
   return false;
 }
 
-std::vector<Row> FillColumns(const LoadedPlugin &plugin, const std::string &listText,
-                             const std::vector<std::string> &crcs, int32_t crcKind,
-                             FillStats *stats) {
+Row FillRow(const LoadedPlugin &plugin, const char *list, const std::string &crcText,
+            int32_t crcKind, size_t *calls) {
   const std::array<QuorvelFieldGetter, 6> textGetters = {
       plugin.GetTitle, plugin.GetMaker, plugin.GetGenre,
       plugin.GetPrice, plugin.GetSaleDate, plugin.GetCountry};
-  std::vector<Row> rows(crcs.size());
-  size_t calls = 0;
-  const char *list = listText.c_str();
-  const auto start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < crcs.size(); ++i) {
-    Row &row = rows[i];
-    row.crc = crcs[i];
-    const char *crc = row.crc.c_str();
-    for (size_t c = 0; c < textGetters.size(); ++c) {
-      row.cells[c] = FetchText(textGetters[c], list, crc, crcKind, &calls);
-    }
-    row.cells[kImgNumColumn] = FetchNumber(plugin.GetImgNum, list, crc, crcKind, &calls);
-    row.cells[kYearColumn] = FetchNumber(plugin.GetYear, list, crc, crcKind, &calls);
+  Row row;
+  row.crc = crcText;
+  const char *crc = row.crc.c_str();
+  for (size_t c = 0; c < textGetters.size(); ++c) {
+    row.cells[c] = FetchText(textGetters[c], list, crc, crcKind, calls);
   }
-  const auto stop = std::chrono::steady_clock::now();
-  stats->entries = rows.size();
-  stats->calls = calls;
-  stats->seconds = std::chrono::duration<double>(stop - start).count();
-  return rows;
+  row.cells[kImgNumColumn] = FetchNumber(plugin.GetImgNum, list, crc, crcKind, calls);
+  row.cells[kYearColumn] = FetchNumber(plugin.GetYear, list, crc, crcKind, calls);
+  return row;
 }
 
 std::string ResultName(int32_t result) {

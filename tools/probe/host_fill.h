@@ -33,11 +33,9 @@ struct FillStats {
   double seconds = 0.0;  // the whole fill, every entry and column
 };
 
-// For every CRC: the six text getters by a size query (outSize 0) and a fetch into a
-// buffer of exactly that size; GetImgNum and GetYear by the number they return.
-std::vector<Row> FillColumns(const LoadedPlugin &plugin, const std::string &listText,
-                             const std::vector<std::string> &crcs, int32_t crcKind,
-                             FillStats *stats);
+// One catalog record: the calls a host makes for one CRC. *calls counts them.
+Row FillRow(const LoadedPlugin &plugin, const char *listText, const std::string &crc,
+            int32_t crcKind, size_t *calls);
 
 // KeyNotFound, FieldNotFound, NoValue, BadValue, or "Error(N)" for any other negative.
 std::string ResultName(int32_t result);

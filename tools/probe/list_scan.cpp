@@ -12,7 +12,7 @@ namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether `word` (upper case) stands at `pos`, compared without regard to ASCII case.
-bool MatchesAt(const std::string &text, size_t pos, const char *word) {
+bool MatchesAt(std::string_view text, size_t pos, const char *word) {
   const size_t length = std::strlen(word);
   if (pos + length > text.size()) return false;
   for (size_t k = 0; k < length; ++k) {
@@ -33,6 +33,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 bool ReadListFile(const std::string &path, std::string *text, std::string *error) {
+  if (!ReadFileBytes(path, text, error)) return false;
+  // The host passes a NUL-terminated string: the plug-in never sees past a NUL.
+  if (const size_t nul = text->find('\0'); nul != std::string::npos) text->resize(nul);
+  return true;
+}
+
+bool ReadFileBytes(const std::string &path, std::string *text, std::string *error) {
   struct Closer {
     void operator()(std::FILE *file) const { std::fclose(file); }
   };
@@ -51,13 +58,17 @@ bool ReadListFile(const std::string &path, std::string *text, std::string *error
     *error = "cannot read " + path + ": " + std::strerror(errno ? errno : EIO);
     return false;
   }
-  // The host passes a NUL-terminated string: the plug-in never sees past a NUL.
-  if (const size_t nul = text->find('\0'); nul != std::string::npos) text->resize(nul);
   return true;
 }
 
 std::vector<std::string> FindKeyTexts(const std::string &text) {
+  std::vector<size_t> offsets;
+  return FindKeyTexts(text, &offsets);
+}
+
+std::vector<std::string> FindKeyTexts(const std::string &text, std::vector<size_t> *offsets) {
   std::vector<std::string> keys;
+  offsets->clear();
   size_t pos = 0;
   while ((pos = FindFolded(text, pos, "<ROMCRC")) != std::string::npos) {
     const size_t afterName = pos + 7;
@@ -70,14 +81,14 @@ std::vector<std::string> FindKeyTexts(const std::string &text) {
     if (close == std::string::npos) break;
     if (!MatchesAt(text, close, "</ROMCRC>")) continue;
     keys.push_back(text.substr(open + 1, close - open - 1));
+    offsets->push_back(open + 1);
     pos = close;
   }
   return keys;
 }
 
-bool DeclaresUtf8(const std::string &text) {
-  const size_t end = text.find("?>");
-  const std::string head = text.substr(0, end);
+bool DeclaresUtf8(std::string_view text) {
+  const std::string_view head = text.substr(0, text.find("?>"));
   for (size_t pos = 0; pos + 5 <= head.size(); ++pos) {
     if (MatchesAt(head, pos, "UTF-8")) return true;
   }

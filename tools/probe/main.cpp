@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "cp932_to_utf8.h"
+#include "fill_command.h"
 #include "host_fill.h"
+#include "lint_command.h"
 #include "list_scan.h"
 #include "options.h"
 #include "plugin_loader.h"
-#include "report.h"
 #include "utf8_output.h"
 
 namespace quorvel::probe {
 namespace {
 
-constexpr int kExitDone = 0, kExitFailingColumns = 1, kExitUsage = 2, kExitUnavailable = 3;
+constexpr int kExitDone = 0, kExitFound = 1, kExitUsage = 2, kExitUnavailable = 3;
 
 // Messages name paths and arguments as the system gave them: natively mostly UTF-8,
 // on Windows in the ANSI code page, which is 932 where the probe is meant to run.
@@ -31,14 +32,11 @@ int Fail(int status, const std::string &message) {
   return status;
 }
 
-std::string PluginInfo(const LoadedPlugin &plugin) {
-  char *none = nullptr;
-  const int32_t size = plugin.GetPluginInfo(&none, 0);
-  if (size <= 0) return {};
-  std::string buffer(static_cast<size_t>(size), '\0');
-  char *out = buffer.data();
-  if (plugin.GetPluginInfo(&out, size) < 0) return {};
-  return buffer.substr(0, buffer.find('\0'));
+bool HoldsNoEntry(const Row &row) {
+  for (const Cell &cell : row.cells) {
+    if (cell.result != QUORVEL_KEY_NOT_FOUND) return false;
+  }
+  return true;
 }
 
 int Run(const std::vector<std::string> &args) {
@@ -53,34 +51,46 @@ int Run(const std::vector<std::string> &args) {
   }
   const Options &options = parsed.options;
 
+  if (options.lint) {
+    std::string bytes, error;
+    if (!ReadFileBytes(options.listPath, &bytes, &error)) return Fail(kExitUnavailable, error);
+    return RunLint(bytes, SystemText(options.listPath));
+  }
+
   std::string list, error;
   if (!ReadListFile(options.listPath, &list, &error)) return Fail(kExitUnavailable, error);
 
-  LoadedPlugin plugin;
+  Entries entries;
+  if (options.crc) {
+    entries.crcs = {*options.crc};
+    entries.keyOffsets = {0};
+  } else {
+    entries.crcs = FindKeyTexts(list, &entries.keyOffsets);
+    if (entries.crcs.empty()) {
+      const std::string why = options.listPath + " holds no entry (no <ROMCRC> element); "
+                              "quorvel-probe --lint " + options.listPath + " tells why";
+      // Checking nothing is no success; a table of nothing is still a table.
+      if (options.check) return Fail(kExitFound, why);
+      Fail(kExitDone, why);
+    }
+  }
+
+  LoadedPlugin plugin, other;
   const std::string pluginPath =
       options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath;
   if (!LoadPlugin(pluginPath, &plugin, &error)) return Fail(kExitUnavailable, error);
+  const bool diff = !options.diffPluginPath.empty();
+  if (diff && !LoadPlugin(options.diffPluginPath, &other, &error)) return Fail(kExitUnavailable, error);
 
-  const std::vector<std::string> crcs =
-      options.crc ? std::vector<std::string>{*options.crc} : FindKeyTexts(list);
-
-  Report report;
-  report.rows = FillColumns(plugin, list, crcs, options.crcKind, &report.stats);
-  report.listIsUtf8 = DeclaresUtf8(list);
-  report.onlyFailing = options.check;
-  report.pluginVersion = plugin.GetPluginVersion();
-  report.pluginInfo = PluginInfo(plugin);
-
-  const Rendered rendered = Render(report, options.format);
-  if (!WriteUtf8(Stream::Out, rendered.out)) return kExitUnavailable;
-  WriteUtf8(Stream::Err, rendered.summary);
-
-  if (options.check) {
-    for (const Row &row : report.rows) {
-      if (row.Fails()) return kExitFailingColumns;
+  if (options.crc) {
+    size_t calls = 0;
+    if (HoldsNoEntry(FillRow(plugin, list.c_str(), *options.crc, options.crcKind, &calls))) {
+      return Fail(kExitFound, "no entry of " + options.listPath + " holds CRC " + *options.crc +
+                                  " (crc-kind " + std::to_string(options.crcKind) + ")");
     }
   }
-  return kExitDone;
+  return diff ? RunDiff(options, plugin, other, list, entries)
+              : RunFill(options, plugin, list, entries);
 }
 
 }  // namespace

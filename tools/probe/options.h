@@ -12,11 +12,14 @@ enum class Format { Table, Csv, Json };
 
 struct Options {
   std::string listPath;
-  std::optional<std::string> crc;  // one entry only; otherwise every key element's text
+  std::optional<std::string> crc;  // one entry only (without a 0x prefix); otherwise every key element's text
   int32_t crcKind = 0;
   std::string pluginPath;          // empty: the plain library beside the probe
   Format format = Format::Table;
   bool check = false;
+  bool bom = false;                // --csv for spreadsheets: a byte-order mark, no formulas
+  std::string diffPluginPath;      // non-empty: compare with this library, cell by cell
+  bool lint = false;               // judge the list itself; no plug-in
   bool help = false;
 };
 

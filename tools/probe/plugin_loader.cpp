@@ -14,7 +14,24 @@ namespace quorvel::probe {
 namespace {
 
 #if defined(_WIN32)
-std::string LastErrorText() {
+// Windows' messages name the file as an insert ("%1 is not a valid Win32 application"),
+// which FORMAT_MESSAGE_IGNORE_INSERTS leaves as it is: the file's name goes in here, and
+// any other insert, which the loader never fills, is dropped.
+std::string FillInserts(const std::string &message, const std::string &file) {
+  std::string out;
+  for (size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '%' && i + 1 < message.size() && message[i + 1] >= '1' && message[i + 1] <= '9') {
+      if (message[i + 1] == '1') out += file;
+      ++i;
+      while (i + 1 < message.size() && message[i + 1] >= '0' && message[i + 1] <= '9') ++i;
+      continue;
+    }
+    out += message[i];
+  }
+  return out;
+}
+
+std::string LastErrorText(const std::string &file) {
   const DWORD code = GetLastError();
   // English and UTF-8, whatever the system's language: this goes to the UTF-8 output.
   wchar_t *wide = nullptr;
@@ -33,7 +50,7 @@ std::string LastErrorText() {
                                 message.back() == ' ' || message.back() == '.')) {
       message.pop_back();
     }
-    text += " (" + message + ")";
+    text += " (" + FillInserts(message, file) + ")";
   }
   if (wide != nullptr) LocalFree(wide);
   return text;
@@ -84,7 +101,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
 #if defined(_WIN32)
   void *library = LoadLibraryA(path.c_str());
   if (library == nullptr) {
-    *error = "cannot load " + path + ": " + LastErrorText();
+    *error = "cannot load " + path + ": " + LastErrorText(path);
     return false;
   }
 #else
@@ -115,6 +132,23 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
     return false;
   }
   return true;
+}
+
+std::string PluginDescription(const LoadedPlugin &plugin) {
+  char *none = nullptr;
+  const int32_t size = plugin.GetPluginInfo(&none, 0);
+  if (size <= 0) return {};
+  std::string buffer(static_cast<size_t>(size), '\0');
+  char *out = buffer.data();
+  if (plugin.GetPluginInfo(&out, size) < 0) return {};
+  return buffer.substr(0, buffer.find('\0'));
+}
+
+std::string PluginName(const std::string &path) {
+  std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.rfind("lib", 0) == 0 && name.size() > 3) name = name.substr(3);
+  return name;
 }
 
 }  // namespace quorvel::probe

@@ -31,4 +31,11 @@ std::string DefaultPluginPath();
 // a message, if the library cannot be loaded or lacks an export.
 bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *error);
 
+// The plug-in's description (GetPluginInfo), code page 932; empty if it gives none.
+std::string PluginDescription(const LoadedPlugin &plugin);
+
+// The library's name without folder, "lib" prefix and extension: the same for
+// libQuorvel.so and Quorvel.dll.
+std::string PluginName(const std::string &path);
+
 }  // namespace quorvel::probe

@@ -4,6 +4,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <unistd.h>
+
 #include <cstdio>
 #endif
 
@@ -54,6 +56,12 @@ bool WriteUtf8(Stream stream, const std::string &text) {
   return WriteAllBytes(handle, text.data(), text.size());
 }
 
+bool IsTerminal(Stream stream) {
+  HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
 #else
 
 bool WriteUtf8(Stream stream, const std::string &text) {
@@ -61,6 +69,8 @@ bool WriteUtf8(Stream stream, const std::string &text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fflush(file) == 0 && written;
 }
+
+bool IsTerminal(Stream stream) { return isatty(stream == Stream::Out ? 1 : 2) == 1; }
 
 #endif
 

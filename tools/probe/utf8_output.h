@@ -19,4 +19,7 @@ enum class Stream { Out, Err };
 // writes, while the ANSI code page stays 932. A pipe is never affected.
 bool WriteUtf8(Stream stream, const std::string &text);
 
+// Whether the stream is a terminal (a console on Windows), where progress may be shown.
+bool IsTerminal(Stream stream);
+
 }  // namespace quorvel::probe

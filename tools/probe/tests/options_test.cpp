@@ -27,6 +27,13 @@ TEST(Options, Accepted) {
       {{"--csv", "--check", "--plugin", "x/libQ.so", "list.xml"},
        with([](Options &o) { o.format = Format::Csv; o.check = true; o.pluginPath = "x/libQ.so"; })},
       {{"--", "list.xml"}, with([](Options &) {})},
+      {{"--crc", "0x1A2B3C4D", "list.xml"}, with([](Options &o) { o.crc = "1A2B3C4D"; })},
+      {{"--crc=0Xbeef", "list.xml"}, with([](Options &o) { o.crc = "beef"; })},
+      {{"--crc", "0", "list.xml"}, with([](Options &o) { o.crc = "0"; })},
+      {{"--lint", "list.xml"}, with([](Options &o) { o.lint = true; })},
+      {{"--csv", "--bom", "list.xml"}, with([](Options &o) { o.format = Format::Csv; o.bom = true; })},
+      {{"--diff", "b.so", "--csv", "list.xml"},
+       with([](Options &o) { o.diffPluginPath = "b.so"; o.format = Format::Csv; })},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
@@ -37,6 +44,9 @@ TEST(Options, Accepted) {
     EXPECT_EQ(r.options.format, c.want.format);
     EXPECT_EQ(r.options.check, c.want.check);
     EXPECT_EQ(r.options.pluginPath, c.want.pluginPath);
+    EXPECT_EQ(r.options.lint, c.want.lint);
+    EXPECT_EQ(r.options.bom, c.want.bom);
+    EXPECT_EQ(r.options.diffPluginPath, c.want.diffPluginPath);
     EXPECT_FALSE(r.options.help);
   }
 }
@@ -60,6 +70,17 @@ TEST(Options, Refused) {
       {{"--verbose", "list.xml"}, "unknown option --verbose"},
       {{"-x", "list.xml"}, "unknown option -x"},
       {{"--check=yes", "list.xml"}, "takes no value"},
+      {{"--lint", "--crc", "1", "list.xml"}, "--lint reads the list alone and takes no --crc"},
+      {{"--lint", "--json", "list.xml"}, "takes no --json"},
+      {{"--lint", "--check", "list.xml"}, "takes no --check"},
+      {{"--plugin", "a.so", "--lint", "list.xml"}, "takes no --plugin"},
+      {{"--lint"}, "no list file"},
+      {{"--bom", "list.xml"}, "--bom goes with --csv"},
+      {{"--json", "--bom", "list.xml"}, "--bom goes with --csv"},
+      {{"--diff", "list.xml"}, "no list file"},
+      {{"--diff=", "list.xml"}, "--diff needs a path"},
+      {{"--diff", "b.so", "--json", "list.xml"}, "--diff cannot be used with --json"},
+      {{"--diff", "b.so", "--check", "list.xml"}, "--diff cannot be used with --check"},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
@@ -77,7 +98,8 @@ TEST(Options, HelpWinsOverEverythingElse) {
   }
   const std::string usage = UsageText();
   for (const char *option : {"--crc ", "--crc-kind", "--plugin", "--csv", "--json", "--check",
-                             "--help", "KeyNotFound", "BadValue", "Exit status"}) {
+                             "--bom", "--diff", "--lint", "--help", "KeyNotFound", "BadValue",
+                             "Exit status"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -129,8 +130,36 @@ TEST(ProbeCli, CsvForASmallList) {
   EXPECT_EQ(plain.out.substr(plain.out.find("\r\n") + 2),
             "beef,Second,FieldNotFound,FieldNotFound,FieldNotFound,FieldNotFound,"
             "FieldNotFound,FieldNotFound,FieldNotFound\r\n");
-  const Outcome none = RunProbe({"--csv", "--crc", "12345678", list});
-  EXPECT_NE(none.out.find("12345678,KeyNotFound,KeyNotFound,"), std::string::npos) << none.out;
+}
+
+TEST(ProbeCli, CrcOnTheCommandLine) {
+  const std::string list = Scratch("small-crc.xml");
+  WriteFile(list, kSmallList);
+  // A 0x prefix is how hosts and people often write a CRC; the list never does.
+  for (const char *crc : {"0x0000BEEF", "0X0000beef", "0xbeef"}) {
+    const Outcome o = RunProbe({"--csv", "--crc", crc, list});
+    EXPECT_EQ(o.status, 0) << crc << ": " << o.err;
+    EXPECT_NE(o.out.find("\r\n" + std::string(crc).substr(2) + ",\"日本, "), std::string::npos)
+        << crc << ": " << o.out;
+  }
+  // A CRC no entry holds: one line that says so, no table, exit status 1.
+  struct Case {
+    std::vector<std::string> args;
+    std::string crc;  // as the message names it
+  };
+  const Case cases[] = {
+      {{"--crc", "12345678", list}, "12345678"},
+      {{"--json", "--crc=0x12345678", list}, "12345678"},
+      {{"--csv", "--crc", "00beef", "--crc-kind", "2", list}, "00beef"},  // unpadded, so neither key
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe(c.args);
+    EXPECT_EQ(o.status, 1) << c.crc;
+    EXPECT_EQ(o.out, "") << c.crc;
+    EXPECT_NE(o.err.find("quorvel-probe: no entry of " + list + " holds CRC " + c.crc), std::string::npos)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
 }
 
 TEST(ProbeCli, TableShowsJapaneseAsUtf8) {
@@ -190,6 +219,105 @@ TEST(ProbeCli, CheckFillsSixThousandEntries) {
   EXPECT_EQ(o.status, 0) << o.out.substr(0, 2000);
   EXPECT_NE(o.out.find("0 of 6000 entries have failing columns; 84000 calls, whole fill "),
             std::string::npos) << o.out.substr(0, 2000);
+  // Progress is drawn only on a terminal, never into a file.
+  EXPECT_EQ(o.err.find('\r'), std::string::npos) << o.err.substr(0, 200);
+}
+
+TEST(ProbeCli, CheckRefusesAListWithoutEntries) {
+  struct Case {
+    const char *name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty.xml", ""},
+      {"not-a-list.txt", "just some notes\nabout games\n"},
+      {"binary.bin", std::string("\x7F" "ELF\x02\x01\x01\0\0\0<ROMCRC>1</ROMCRC>", 28)},
+  };
+  for (const Case &c : cases) {
+    const std::string list = Scratch(c.name);
+    WriteFile(list, c.text);
+    const Outcome o = RunProbe({"--check", list});
+    EXPECT_EQ(o.status, 1) << c.name;
+    EXPECT_NE(o.err.find(list + " holds no entry (no <ROMCRC> element); quorvel-probe --lint"),
+              std::string::npos) << o.err;
+    // The table of such a list is empty, and says why on standard error.
+    const Outcome table = RunProbe({list});
+    EXPECT_EQ(table.status, 0) << c.name;
+    EXPECT_NE(table.err.find("holds no entry"), std::string::npos) << table.err;
+  }
+}
+
+TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
+  const Outcome o = RunProbe({"--lint", kUtf8Sample});
+  EXPECT_EQ(o.status, 1) << o.err;
+  for (const char *line : {
+           ":48: error: A0B1C2D3: IM1CRC \"2005年3月上旬\" shows as the sale date \"2005-03上\xEF\xBF\xBD\"",
+           ":108: warning: 9A8B7C6D: entry has no PUBLISHER: ",
+           ":114: error: 9A8B7C6D: LOCATION \"日本\" is not a number",
+           ":162: warning: 0BADC0DE: entry has no IM1CRC, SAVETYPE: "}) {
+    EXPECT_NE(o.out.find(kUtf8Sample + line), std::string::npos) << line << "\n" << o.out;
+  }
+  EXPECT_EQ(o.err, kUtf8Sample + ": 13 errors, 7 warnings in 17 entries\n");
+  // A clean list: nothing on standard output, exit status 0.
+  const std::string clean = Scratch("clean-lint.xml");
+  WriteFile(clean, kSmallList.substr(0, kSmallList.find("<GAME>", 1)));
+  const Outcome ok = RunProbe({"--lint", clean});
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(ok.out, "");
+  EXPECT_EQ(ok.err, clean + ": no problems found in 1 entry\n");
+  // A file that cannot be read, and arguments that make no sense with --lint.
+  EXPECT_EQ(RunProbe({"--lint", Scratch("no-such-list.xml")}).status, 3);
+  const Outcome mixed = RunProbe({"--lint", "--csv", kUtf8Sample});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("--lint reads the list alone and takes no --csv"), std::string::npos) << mixed.err;
+}
+
+TEST(ProbeCli, CsvForSpreadsheets) {
+  const std::string list = Scratch("spreadsheet.xml");
+  WriteFile(list,
+            "<GAME><ROMCRC>0000BEEF</ROMCRC><TITLE>=HYPERLINK(\"x\")</TITLE><PUBLISHER>@Oak</PUBLISHER>"
+            "<SOURCEROM>-RPG-</SOURCEROM><IM2CRC>+100</IM2CRC><IM1CRC>x</IM1CRC><LOCATION>7</LOCATION>"
+            "<RELEASENUMBER>(1)</RELEASENUMBER><SAVETYPE>1994</SAVETYPE></GAME>\n");
+  const Outcome o = RunProbe({"--csv", "--bom", list});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "\xEF\xBB\xBF" "CRC,Title,Maker,Genre,Price,SaleDate,Country,ImgNum,Year,Failures\r\n"
+            "0000BEEF,\"'=HYPERLINK(\"\"x\"\")\",'@Oak,'-RPG-,'+100,,(J),,1994,"
+            "SaleDate NoValue; ImgNum BadValue\r\n");
+  // Without --bom the cells stay as the host got them.
+  const Outcome plain = RunProbe({"--csv", list});
+  EXPECT_NE(plain.out.find("0000BEEF,\"=HYPERLINK(\"\"x\"\")\",@Oak,-RPG-,+100,NoValue,(J),BadValue,1994\r\n"),
+            std::string::npos) << plain.out;
+  EXPECT_EQ(RunProbe({"--bom", list}).status, 2);
+}
+
+TEST(ProbeCli, DiffShowsOnlyTheCellsThatDiffer) {
+  const std::string numeric = std::string(QUORVEL_PLUGIN_DIR) + "/libQuorvel_PriceNumeric.so";
+  const Outcome o = RunProbe({"--diff", numeric, kUtf8Sample});
+  EXPECT_EQ(o.status, 1) << o.err;
+  std::istringstream lines(o.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("CRC       Column  Quorvel", 0), 0u) << o.out;
+  EXPECT_NE(line.find("Quorvel_PriceNumeric"), std::string::npos) << line;
+  std::getline(lines, line);  // the rule
+  size_t differing = 0;
+  while (std::getline(lines, line) && line.find("differ") == std::string::npos) {
+    EXPECT_NE(line.find("  Price   "), std::string::npos) << line;
+    ++differing;
+  }
+  // Every price but the two without a comma or 円; the empty one is NoValue when numeric.
+  EXPECT_EQ(differing, 15u) << o.out;
+  EXPECT_NE(o.out.find("4D2E8A01  Price                  NoValue"), std::string::npos) << o.out;
+  EXPECT_EQ(line, "15 cells differ in 15 of 17 entries; 466 calls");
+
+  const Outcome same = RunProbe({"--diff", std::string(QUORVEL_PLUGIN_DIR) + "/libQuorvel.so",
+                                 "--plugin", numeric, "--csv", "--crc", "3F1A0C27", kUtf8Sample});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.out, "CRC,Column,Quorvel_PriceNumeric,Quorvel\r\n3F1A0C27,Price,4800,\"4,800円\"\r\n");
+  const Outcome none = RunProbe({"--diff", numeric, "--crc", "3F1A0C27", "--plugin", numeric, kUtf8Sample});
+  EXPECT_EQ(none.status, 0) << none.out;
+  EXPECT_EQ(none.out, "0 cells differ in 0 of 1 entry; 28 calls\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // report_test.cpp - rendering: cell texts, CSV quoting, JSON, table alignment, --check.
 #include <gtest/gtest.h>
 
+#include "fill_progress.h"
 #include "report.h"
 
 namespace quorvel::probe {
@@ -25,8 +26,8 @@ Report SampleReport() {
   clean.cells[kYearColumn] = {1999, ""};
   report.rows = {row, clean};
   report.stats = {2, 28, 0.0015};
-  report.pluginVersion = 101;
-  report.pluginInfo = "Info";
+  report.header.pluginVersion = 101;
+  report.header.pluginInfo = "Info";
   return report;
 }
 
@@ -51,7 +52,7 @@ TEST(Render, CsvQuotesOnlyWhatNeedsIt) {
 
 TEST(Render, CheckShowsOnlyFailingRows) {
   Report report = SampleReport();
-  report.onlyFailing = true;
+  report.header.onlyFailing = true;
   const Rendered csv = Render(report, Format::Csv);
   EXPECT_EQ(csv.out.find("11111111"), std::string::npos);
   EXPECT_NE(csv.out.find("00ABCDEF"), std::string::npos);
@@ -81,6 +82,59 @@ TEST(Render, TableAlignsWideCharactersAndKeepsCellsOnOneLine) {
       << out;
   EXPECT_NE(out.find("\n2 entries, 28 calls, whole fill 1.500 ms\n"), std::string::npos) << out;
   EXPECT_EQ(DisplayWidth("日本ｱa"), 6u);
+}
+
+// On a long list rows appear as they are filled: once the first rows have set the widths,
+// each row is printed the moment it is added.
+TEST(StreamingTable, PrintsEachRowOnceTheWidthsAreSet) {
+  StreamingTable table({"CRC", "Title"}, 3);
+  EXPECT_EQ(table.Add({"00000001", "短い"}), "");
+  EXPECT_EQ(table.Add({"00000002", "x"}), "");
+  EXPECT_EQ(table.Add({"00000003", "y"}),
+            "CRC       Title\n--------  -----\n00000001  短い\n00000002  x\n00000003  y\n");
+  // Later rows come at once; a wider cell pushes only its own line.
+  EXPECT_EQ(table.Add({"0000000400", "z"}), "0000000400  z\n");
+  EXPECT_EQ(table.Add({"00000005", "a\nb"}), "00000005  a\\nb\n");
+  EXPECT_EQ(table.Finish(true), "");
+
+  StreamingTable slow({"CRC", "Title"});
+  EXPECT_EQ(slow.Add({"1", "t"}), "");
+  EXPECT_EQ(slow.Settle(), "CRC  Title\n---  -----\n1    t\n");  // a slow fill stops waiting
+  EXPECT_EQ(slow.Add({"2", "u"}), "2    u\n");
+
+  StreamingTable empty({"CRC"});
+  EXPECT_EQ(empty.Finish(false), "");
+  EXPECT_EQ(StreamingTable({"CRC"}).Finish(true), "CRC\n---\n");
+}
+
+TEST(FillProgress, EstimatesFromWhatTheEntriesDoneCost) {
+  // Entries whose keys stand ever further into the list: a fixed part per entry and a
+  // part per byte read up to the key, as a host's lookup costs. After a quarter of them
+  // the estimate must come close to what the rest really costs, whatever the mix.
+  const size_t entries = 4000, spacing = 300;
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < entries; ++i) offsets.push_back(100 + i * spacing);
+  struct Mix {
+    double perEntry, perByte;
+  };
+  for (const Mix mix : {Mix{1e-3, 0}, Mix{0, 1e-8}, Mix{3e-4, 1e-9}}) {
+    FillProgress progress(offsets);
+    double elapsed = 0, total = 0;
+    std::vector<double> at;
+    for (size_t i = 0; i < entries; ++i) {
+      total += mix.perEntry + mix.perByte * static_cast<double>(offsets[i]);
+      at.push_back(total);
+    }
+    const size_t done = entries / 4;
+    for (size_t i = 1; i <= done; ++i) progress.Record(i, elapsed = at[i - 1]);
+    const double truth = total - elapsed;
+    EXPECT_NEAR(progress.SecondsLeft(done), truth, truth * 0.01) << mix.perEntry << " " << mix.perByte;
+  }
+  FillProgress progress({1, 2});
+  EXPECT_EQ(progress.Line(0), "0 of 2 entries, 0:00 so far");
+  progress.Record(1, 62.4);
+  progress.Record(2, 3725.0);
+  EXPECT_EQ(progress.Line(2), "2 of 2 entries, 1:02:05 so far, about 0:00 left");
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// lint_text.h - byte-level facts about list text that the list doctor reports on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel::probe::lint {
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence
+// (overlong forms, surrogates and code points above U+10FFFF included), or npos.
+size_t FirstInvalidUtf8(std::string_view text);
+
+// True when the text holds a byte above 0x7F and all of it is well-formed UTF-8: text
+// in code page 932 with Japanese in it practically never is.
+bool LooksLikeUtf8(std::string_view text);
+
+// UTF-16 as a host would be handed it: a byte-order mark, or NUL bytes in every other
+// position of the opening bytes.
+bool LooksLikeUtf16(std::string_view text);
+
+// A value as a diagnostic quotes it: UTF-8 (from UTF-8 or code page 932, as the list
+// is read), line breaks and other control characters escaped, and at most about 60
+// characters, so that one line stays one line.
+std::string QuoteValue(std::string_view raw, bool utf8);
+
+// The same without the surrounding quotes and without the length limit.
+std::string ShowText(std::string_view raw, bool utf8);
+
+// The offset of the first '&' that starts none of the five entities the plug-in
+// decodes (amp, lt, gt, quot, apos), or npos; *written gets what stands there, up to
+// the ';' if one follows closely.
+size_t FirstUnknownEntity(std::string_view raw, std::string_view *written);
+
+// The five entities decoded in one left-to-right pass, as the plug-in does.
+std::string DecodeEntitiesOnce(std::string_view value);
+
+// Bytes as the hexadecimal pairs a message shows ("E9 41").
+std::string HexBytes(std::string_view bytes);
+
+}  // namespace quorvel::probe::lint
