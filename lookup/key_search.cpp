@@ -15,7 +15,11 @@ Probe KeyProbe(std::string_view key) {
   return MakeProbe(key, close != std::string_view::npos && close >= 2 ? close - 1 : key.size() - 2);
 }
 
-bool ProbesApply(const KeyForms &keys) { return keys.padded.size() >= 2 && keys.plain.size() >= 2; }
+// The vector probes take patterns of two bytes or more that share their first byte; the
+// keys ExtractField builds always do.
+bool ProbesApply(const KeyForms &keys) {
+  return keys.padded.size() >= 2 && keys.plain.size() >= 2 && keys.padded[0] == keys.plain[0];
+}
 
 // Both forms start with '>', so every '>' is a candidate for both. The padded form wins
 // wherever it stands: a plain match only remembers its place.

@@ -35,7 +35,8 @@ struct Probe {
 Probe MakeProbe(std::string_view pattern, size_t thirdAt);
 
 // Up to two patterns, and optionally the pair "?>" and "-8" that end the XML declaration
-// and end "UTF-8" (the declaration test rides along with the key search).
+// and end "UTF-8" (the declaration test rides along with the key search). Two patterns
+// must share their first byte, as the two forms of a key do ('>').
 struct ProbeSet {
   Probe patterns[2];
   int patternCount = 0;

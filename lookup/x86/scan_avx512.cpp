@@ -42,8 +42,8 @@ struct VecProbes {
   __m512i fold, question, greater, dash, eight;
 };
 
-QS_ATTRIBUTES inline __m512i Load(const unsigned char *p) { return _mm512_load_si512(p); }
-QS_ATTRIBUTES inline __m512i LoadU(const unsigned char *p) { return _mm512_loadu_si512(p); }
+QS_ATTRIBUTES QS_NO_ASAN inline __m512i Load(const unsigned char *p) { return _mm512_load_si512(p); }
+QS_ATTRIBUTES QS_NO_ASAN inline __m512i LoadU(const unsigned char *p) { return _mm512_loadu_si512(p); }
 
 QS_ATTRIBUTES inline __m512i Splat(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
 
@@ -66,21 +66,41 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
 // mask shift instead of a second load, which for 64 bytes would nearly always split a
 // cache line. The last position's second anchor lies in the next block and is let
 // through untested; verification decides such a candidate.
-QS_ATTRIBUTES inline uint64_t Pair(__m512i v, __m512i a, __m512i b) {
+//
+// A comparison into a mask register runs on one port only, which sets the pace here, so
+// comparisons are shared: the patterns have one first byte (the keys' '>'), and two
+// bytes looked for at the same place take one comparison of the lesser of their
+// differences (zero where either matches: a wider filter, never a narrower one).
+QS_ATTRIBUTES inline uint64_t Either(__m512i v, __m512i a, __m512i b) {
+  const __m512i d = _mm512_min_epu8(_mm512_xor_si512(v, a), _mm512_xor_si512(v, b));
+  return _mm512_testn_epi8_mask(d, d);
+}
+
+QS_ATTRIBUTES inline uint64_t WithNext(uint64_t first, uint64_t second) {
   constexpr uint64_t kLast = uint64_t{1} << 63;
-  return _mm512_cmpeq_epi8_mask(v, a) & ((_mm512_cmpeq_epi8_mask(v, b) >> 1) | kLast);
+  return first & ((second >> 1) | kLast);
 }
 
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline uint64_t Candidates(const unsigned char *p, const VecProbes &s) {
   const __m512i at0 = _mm512_or_si512(Load(p), s.fold);
   uint64_t c = 0;
-  for (int i = 0; i < Patterns; ++i) {
-    const VecProbe &q = s.patterns[i];
-    const __m512i atThird = _mm512_or_si512(LoadU(p + q.thirdAt), s.fold);
-    c |= Pair(at0, q.first, q.second) & Pair(atThird, q.third, q.fourth);
+  if (Patterns > 0) {
+    const uint64_t second = Patterns == 2
+                                ? Either(at0, s.patterns[0].second, s.patterns[1].second)
+                                : _mm512_cmpeq_epi8_mask(at0, s.patterns[0].second);
+    const uint64_t head = WithNext(_mm512_cmpeq_epi8_mask(at0, s.patterns[0].first), second);
+    for (int i = 0; i < Patterns; ++i) {
+      const VecProbe &q = s.patterns[i];
+      const __m512i atThird = _mm512_or_si512(LoadU(p + q.thirdAt), s.fold);
+      c |= head & WithNext(_mm512_cmpeq_epi8_mask(atThird, q.third),
+                           _mm512_cmpeq_epi8_mask(atThird, q.fourth));
+    }
   }
-  if (Declaration) c |= Pair(at0, s.question, s.greater) | Pair(at0, s.dash, s.eight);
+  if (Declaration) {
+    // "?>" and "-8", let through as any of the four pairs of those bytes.
+    c |= WithNext(Either(at0, s.question, s.dash), Either(at0, s.greater, s.eight));
+  }
   return c;
 }
 
