@@ -1,4 +1,5 @@
-// classic_lookup.cpp - copies, upper-casing and find: the yardstick the lookup is compared with.
+// classic_lookup.cpp - a copying reference lookup (copies, upper-casing and find): the
+// yardstick the lookup is compared with.
 #include "classic_lookup.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// classic_lookup.h - the classic lookup, kept only as the benchmarks' yardstick.
+// classic_lookup.h - a copying reference lookup, kept only as the benchmarks' yardstick.
 //
 // It does what a straightforward implementation of the plug-in does on every call: copy
 // the whole list twice, upper-case one copy byte by byte, search it with std::string

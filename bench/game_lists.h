@@ -24,7 +24,7 @@ std::string LastCrcUnpadded(const GameList &list);
 // A CRC that no entry holds.
 constexpr const char *kAbsentCrc = "FEEDF00D";
 
-// The eight elements the getters read; the classic reference looks up these.
+// The eight elements the getters read; the copying reference looks up these.
 extern const char *const kFieldTags[8];
 
 }  // namespace quorvel::bench

@@ -1,5 +1,5 @@
 // lookup_timer.cpp - the Windows-side benchmark: the real DLL, loaded with LoadLibrary,
-// against the classic lookup and an SSE2 scan for the NUL, timed with
+// against a copying reference lookup and an SSE2 scan for the NUL, timed with
 // QueryPerformanceCounter. Prints the median of several runs per case, per call.
 #include <windows.h>
 
@@ -68,7 +68,7 @@ int main(int argc, char **argv) {
       quorvel::bench::ListOfSize("64KiB", 64 << 10), quorvel::bench::ListOfSize("1MiB", 1 << 20),
       quorvel::bench::ListOfSize("8MiB", 8 << 20),
       quorvel::bench::ListOfEntries("6000entries", 6000)};
-  std::printf("%-28s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "classic ns",
+  std::printf("%-28s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "copying ns",
               "floor ns", "ours/flr", "clas/ours");
   auto row = [](const std::string &name, double ours, double classic, double floor) {
     std::printf("%-28s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, classic, floor,
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
       }
     }
     if (l.name == "8MiB") continue;
-    // Catalog fill: ours over every entry; the classic one, which costs milliseconds a call
+    // Catalog fill: ours over every entry; the copying reference, which costs milliseconds a call
     // under Wine, on every stride-th entry (about 240 entries), per call.
     const size_t stride = l.crcs.size() > 240 ? l.crcs.size() / 240 : 1;
     const double start = Now();
@@ -116,7 +116,7 @@ int main(int argc, char **argv) {
     std::printf("%-28s %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",
                 ours * static_cast<double>(l.crcs.size() * 8) / 1e9,
                 classic * static_cast<double>(l.crcs.size() * 8) / 1e9, l.crcs.size() * 8,
-                stride > 1 ? " (classic: sampled entries, scaled)" : "");
+                stride > 1 ? " (copying: sampled entries, scaled)" : "");
   }
   FreeLibrary(module);
   return 0;
