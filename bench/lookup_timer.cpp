@@ -69,7 +69,7 @@ int main(int argc, char **argv) {
       quorvel::bench::ListOfSize("8MiB", 8 << 20),
       quorvel::bench::ListOfEntries("6000entries", 6000)};
   std::printf("%-28s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "copying ns",
-              "floor ns", "ours/flr", "clas/ours");
+              "floor ns", "ours/flr", "copy/ours");
   auto row = [](const std::string &name, double ours, double classic, double floor) {
     std::printf("%-28s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, classic, floor,
                 ours / floor, classic / ours);
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
       }
     }
     if (l.name == "8MiB") continue;
-    // Catalog fill: ours over every entry; the copying reference, which costs milliseconds a call
+    // Catalog fill: ours over every entry; the copying one, which costs milliseconds a call
     // under Wine, on every stride-th entry (about 240 entries), per call.
     const size_t stride = l.crcs.size() > 240 ? l.crcs.size() / 240 : 1;
     const double start = Now();
