@@ -38,7 +38,7 @@ GameList WithoutDeclaration(GameList list, const std::string &name);
 // for a marker all the way back to the start of the text.
 GameList WithMarkerAttributes(GameList list, const std::string &name);
 
-// The eight elements the getters read; the classic reference looks up these.
+// The eight elements the getters read; the copying reference looks up these.
 extern const char *const kFieldTags[8];
 
 }  // namespace quorvel::bench

@@ -1,8 +1,8 @@
-// lookup_bench.cpp - the lookup against the classic one and against strlen, per call, with
+// lookup_bench.cpp - the lookup against a copying reference lookup and strlen, per call, with
 // the heap each call takes. Google Benchmark; native only.
 //
 // Every case runs three ways in one run: "ours" (the real exports, linked statically),
-// "classic" (bench/classic_lookup.cpp) and "strlen" over the same text, the floor of any
+// "copying" (bench/copying_lookup.cpp) and "strlen" over the same text, the floor of any
 // scan. The path rows force each scan path in turn (scalar, SSE2, AVX2, AVX-512) through
 // the whole lookup; the key-search rows call the key search alone. The table printed at
 // the end takes the median of the repetitions, in CPU time: the machine is shared, and
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/classic_lookup.h"
+#include "bench/copying_lookup.h"
 #include "bench/game_lists.h"
 #include "lookup/extract_field.h"
 #include "lookup/key_search.h"
@@ -80,7 +80,7 @@ using quorvel::bench::GameList;
 
 struct Getter {
   QuorvelFieldGetter ours;
-  const char *tag;  // the element the classic lookup reads for the same column
+  const char *tag;  // the element the copying reference reads for the same column
 };
 
 const Getter kGetters[8] = {
@@ -96,8 +96,8 @@ int32_t OursTitle(const GameList &l, const std::string &crc, int32_t kind) {
   return GetTitle(l.text.c_str(), crc.c_str(), kind, &out, 256);
 }
 
-int32_t ClassicTitle(const GameList &l, const std::string &crc, int32_t kind) {
-  return quorvel::bench::ClassicExtractField(l.text.c_str(), crc.c_str(), kind, g_out, 256,
+int32_t CopyingTitle(const GameList &l, const std::string &crc, int32_t kind) {
+  return quorvel::bench::CopyingExtractField(l.text.c_str(), crc.c_str(), kind, g_out, 256,
                                              "TITLE");
 }
 
@@ -157,9 +157,9 @@ void RegisterLookups(const GameList &l) {
       SetHeap(s, MeasureHeap([&] { OursTitle(l, c.crc, c.kind); }));
       for (auto _ : s) benchmark::DoNotOptimize(OursTitle(l, c.crc, c.kind));
     });
-    benchmark::RegisterBenchmark((base + "classic").c_str(), [&l, c](benchmark::State &s) {
-      SetHeap(s, MeasureHeap([&] { ClassicTitle(l, c.crc, c.kind); }));
-      for (auto _ : s) benchmark::DoNotOptimize(ClassicTitle(l, c.crc, c.kind));
+    benchmark::RegisterBenchmark((base + "copying").c_str(), [&l, c](benchmark::State &s) {
+      SetHeap(s, MeasureHeap([&] { CopyingTitle(l, c.crc, c.kind); }));
+      for (auto _ : s) benchmark::DoNotOptimize(CopyingTitle(l, c.crc, c.kind));
     });
     benchmark::RegisterBenchmark((base + "strlen").c_str(), [&l](benchmark::State &s) {
       for (auto _ : s) benchmark::DoNotOptimize(std::strlen(l.text.c_str()));
@@ -198,10 +198,10 @@ void RegisterKeyPaths(const GameList &l) {
   }
 }
 
-// A catalog fill: all eight columns of every entry. The classic lookup is timed on every
+// A catalog fill: all eight columns of every entry. The copying reference is timed on every
 // stride-th entry only (it would take minutes on the larger lists); its time per call is
 // scaled to the whole fill in the table.
-void RegisterFill(const GameList &l, size_t classicStride) {
+void RegisterFill(const GameList &l, size_t copyingStride) {
   const std::string base = "fill/" + l.name + "/";
   benchmark::RegisterBenchmark((base + "ours").c_str(), [&l](benchmark::State &s) {
     HeapUse worst{0, 0};
@@ -223,13 +223,13 @@ void RegisterFill(const GameList &l, size_t classicStride) {
     }
     s.counters["calls"] = static_cast<double>(l.crcs.size() * 8);
   })->Iterations(1);
-  benchmark::RegisterBenchmark((base + "classic").c_str(), [&l, classicStride](benchmark::State &s) {
+  benchmark::RegisterBenchmark((base + "copying").c_str(), [&l, copyingStride](benchmark::State &s) {
     size_t calls = 0;
     for (auto _ : s) {
       calls = 0;
-      for (size_t i = classicStride / 2; i < l.crcs.size(); i += classicStride) {
+      for (size_t i = copyingStride / 2; i < l.crcs.size(); i += copyingStride) {
         for (const Getter &g : kGetters) {
-          benchmark::DoNotOptimize(quorvel::bench::ClassicExtractField(
+          benchmark::DoNotOptimize(quorvel::bench::CopyingExtractField(
               l.text.c_str(), l.crcs[i].c_str(), 0, g_out, 256, g.tag));
           ++calls;
         }
@@ -271,26 +271,26 @@ class TableReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fillCalls) {
-  // Groups are the names without their last part; each has ours/classic/strlen or paths.
+  // Groups are the names without their last part; each has ours/copying/strlen or paths.
   std::map<std::string, std::map<std::string, Row>> groups;
   for (const auto &[name, row] : t.rows) {
     const size_t slash = name.rfind('/');
     groups[name.substr(0, slash)][name.substr(slash + 1)] = row;
   }
   std::printf("\n%-34s %12s %12s %12s %9s %9s %10s %9s\n", "case (median, per call)", "ours ns",
-              "classic ns", "strlen ns", "ours/strl", "clas/ours", "alloc B", "held B");
+              "copying ns", "strlen ns", "ours/strl", "copy/ours", "alloc B", "held B");
   for (const auto &[group, impls] : groups) {
     if (group.rfind("key/", 0) == 0 || group.rfind("path/", 0) == 0) continue;
     auto get = [&](const char *k) { return impls.count(k) ? impls.at(k) : Row{}; };
-    const Row ours = get("ours"), classic = get("classic"), floor = get("strlen");
+    const Row ours = get("ours"), copying = get("copying"), floor = get("strlen");
     std::printf("%-34s %12.0f %12.0f %12.0f %9.2f %9.1f %10.0f %9.0f\n", group.c_str(),
-                ours.nsPerCall, classic.nsPerCall, floor.nsPerCall, ours.nsPerCall / floor.nsPerCall,
-                classic.nsPerCall / ours.nsPerCall, ours.alloc, ours.held);
+                ours.nsPerCall, copying.nsPerCall, floor.nsPerCall, ours.nsPerCall / floor.nsPerCall,
+                copying.nsPerCall / ours.nsPerCall, ours.alloc, ours.held);
     if (group.rfind("fill/", 0) == 0 && fillCalls.count(group)) {
       const double calls = static_cast<double>(fillCalls.at(group));
-      std::printf("%-34s %12.3f %12.3f   seconds per whole fill of %.0f calls (classic: "
+      std::printf("%-34s %12.3f %12.3f   seconds per whole fill of %.0f calls (copying: "
                   "sampled entries, scaled)\n",
-                  "", ours.nsPerCall * calls / 1e9, classic.nsPerCall * calls / 1e9, calls);
+                  "", ours.nsPerCall * calls / 1e9, copying.nsPerCall * calls / 1e9, calls);
     }
   }
   std::printf("\n%-34s %12s %12s %9s\n", "GetTitle along one path (median)", "path", "ns",

@@ -1,5 +1,5 @@
 // lookup_timer.cpp - the Windows-side benchmark: the real DLL, loaded with LoadLibrary,
-// against the classic lookup and an SSE2 scan for the NUL, timed with
+// against a copying reference lookup and an SSE2 scan for the NUL, timed with
 // QueryPerformanceCounter. Prints the median of several runs per case, per call.
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/classic_lookup.h"
+#include "bench/copying_lookup.h"
 #include "bench/game_lists.h"
 #include "bench/sse2_strlen.h"
 #include "lookup/candidate_scan.h"
@@ -73,11 +73,11 @@ int main(int argc, char **argv) {
       eightMiB, quorvel::bench::WithoutDeclaration(eightMiB, "8MiB-undeclared"),
       quorvel::bench::WithMarkerAttributes(eightMiB, "8MiB-attributes"), sixThousand,
       quorvel::bench::WithoutDeclaration(sixThousand, "6000entries-undeclared")};
-  std::printf("%-32s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "classic ns",
-              "floor ns", "ours/flr", "clas/ours");
-  auto row = [](const std::string &name, double ours, double classic, double floor) {
-    std::printf("%-32s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, classic, floor,
-                ours / floor, classic / ours);
+  std::printf("%-32s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "copying ns",
+              "floor ns", "ours/flr", "copy/ours");
+  auto row = [](const std::string &name, double ours, double copying, double floor) {
+    std::printf("%-32s %12.0f %12.0f %12.0f %9.2f %9.1f\n", name.c_str(), ours, copying, floor,
+                ours / floor, copying / ours);
   };
   struct PathName {
     quorvel::lookup::ScanPath path;
@@ -102,10 +102,10 @@ int main(int argc, char **argv) {
         const double ours = Median([&] { g_sink = title(text, crc.c_str(), 0, &o, 256); });
         // The copying reference maps 16 MB afresh on every call under Wine: timed on the
         // plain lists only.
-        const double classic = variant ? 0 : Median([&] {
-          g_sink = quorvel::bench::ClassicExtractField(text, crc.c_str(), 0, out, 256, "TITLE");
+        const double copying = variant ? 0 : Median([&] {
+          g_sink = quorvel::bench::CopyingExtractField(text, crc.c_str(), 0, out, 256, "TITLE");
         }, 3);
-        row("title/" + l.name + "/" + what, ours, classic, floor);
+        row("title/" + l.name + "/" + what, ours, copying, floor);
       }
       // The same lookup linked into this program, with each scan path forced in turn.
       if (l.name == "8MiB" || l.name == "8MiB-undeclared") {
@@ -126,7 +126,7 @@ int main(int argc, char **argv) {
       }
     }
     if (l.name.rfind("8MiB", 0) == 0) continue;
-    // Catalog fill: ours over every entry; the classic one, which costs milliseconds a call
+    // Catalog fill: ours over every entry; the copying one, which costs milliseconds a call
     // under Wine, on every stride-th entry (about 240 entries), per call.
     const size_t stride = l.crcs.size() > 240 ? l.crcs.size() / 240 : 1;
     const double start = Now();
@@ -141,16 +141,16 @@ int main(int argc, char **argv) {
     size_t calls = 0;
     for (size_t i = stride / 2; !variant && i < l.crcs.size(); i += stride) {
       for (const char *tag : quorvel::bench::kFieldTags) {
-        g_sink = quorvel::bench::ClassicExtractField(text, l.crcs[i].c_str(), 0, out, 256, tag);
+        g_sink = quorvel::bench::CopyingExtractField(text, l.crcs[i].c_str(), 0, out, 256, tag);
         ++calls;
       }
     }
-    const double classic = calls == 0 ? 0 : (Now() - cstart) / static_cast<double>(calls);
-    row("fill/" + l.name, ours, classic, floor);
+    const double copying = calls == 0 ? 0 : (Now() - cstart) / static_cast<double>(calls);
+    row("fill/" + l.name, ours, copying, floor);
     std::printf("%-28s %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",
                 ours * static_cast<double>(l.crcs.size() * 8) / 1e9,
-                classic * static_cast<double>(l.crcs.size() * 8) / 1e9, l.crcs.size() * 8,
-                stride > 1 ? " (classic: sampled entries, scaled)" : "");
+                copying * static_cast<double>(l.crcs.size() * 8) / 1e9, l.crcs.size() * 8,
+                stride > 1 ? " (copying: sampled entries, scaled)" : "");
   }
   FreeLibrary(module);
   return 0;

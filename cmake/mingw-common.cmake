@@ -1,5 +1,8 @@
-set(CMAKE_C_COMPILER ${QUORVEL_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${QUORVEL_MINGW_TRIPLET}-g++-posix)
+# Shared by the mingw-w64 toolchain files. QUORVEL_MINGW_TRIPLET names the target and
+# QUORVEL_MINGW_THREADS the compiler's thread model (win32 or posix): Debian installs
+# both variants of each compiler side by side under these suffixes.
+set(CMAKE_C_COMPILER ${QUORVEL_MINGW_TRIPLET}-gcc-${QUORVEL_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${QUORVEL_MINGW_TRIPLET}-g++-${QUORVEL_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${QUORVEL_MINGW_TRIPLET}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVEL_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,6 +1,6 @@
 // codepage_win32.cpp - the conversion as the host's own Windows does it.
 //
-// The two-call sequence with the buffer sizes of the classic lookup: ask for the size,
+// The two-call sequence with the buffer sizes the list rules give: ask for the size,
 // convert into a zero-filled buffer with room to spare, keep the text up to its NUL.
 // Those sizes grow with the value and are computed so that they cannot wrap in a 32-bit
 // process: a value too large for them throws std::bad_alloc, which the export answers

@@ -7,7 +7,13 @@
 # it touches no stack at all, and must return with a plain `ret`, never `ret $N`. Reads
 # the export table and the disassembly with i686-w64-mingw32-objdump; runs anywhere,
 # including machines that cannot execute 32-bit code.
+#
+# The shipped DLLs are stripped, so there are no symbols to tell where a function ends.
+# The bounds come from the exception-unwinding table (.eh_frame), which a stripped DLL
+# keeps because C++ exceptions need it: one entry per function, start and length.
+import bisect
 import re
+import struct
 import subprocess
 import sys
 
@@ -31,17 +37,81 @@ def exports(dll):
     return {name: base + rva for name, rva in zip(names, rvas)}
 
 
+def eh_frame_ranges(dll):
+    """(start, end) absolute addresses of every function the unwinding table describes."""
+    with open(dll, "rb") as f:
+        data = f.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, _, symbols, count, optional_size = struct.unpack_from("<HIIIH", data, pe + 6)
+    base = struct.unpack_from("<I", data, pe + 24 + 28)[0]
+    table = pe + 24 + optional_size
+    frame = None
+    for i in range(sections):
+        name, _, va, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
+        name = name.rstrip(b"\0")
+        if name.startswith(b"/") and symbols:  # a long name, in the string table
+            at = symbols + 18 * count + int(name[1:])
+            name = data[at:data.index(b"\0", at)]
+        # A stripped image has no string table and keeps the first 8 bytes of the name.
+        if name in (b".eh_fram", b".eh_frame"):
+            frame = (base + va, data[rawptr:rawptr + rawsize])
+    if frame is None:
+        sys.exit(f"{dll}: no .eh_frame section")
+    address, eh = frame
+    encodings, ranges, pos = {}, [], 0
+    while pos + 4 <= len(eh):
+        length = struct.unpack_from("<I", eh, pos)[0]
+        if length == 0:
+            break
+        body, pos_next = pos + 4, pos + 4 + length
+        cie_pointer = struct.unpack_from("<I", eh, body)[0]
+        if cie_pointer == 0:  # a CIE: which encoding its FDEs' addresses use
+            augmentation = eh[body + 5:eh.index(b"\0", body + 5)].decode("ascii")
+            cursor = body + 5 + len(augmentation) + 1
+            for _ in range(3):  # code and data alignment, return register (LEB128)
+                while eh[cursor] & 0x80:
+                    cursor += 1
+                cursor += 1
+            encoding = 0
+            if augmentation.startswith("z"):
+                while eh[cursor] & 0x80:  # augmentation data length
+                    cursor += 1
+                cursor += 1
+                for letter in augmentation[1:]:
+                    if letter == "R":
+                        encoding = eh[cursor]
+                        cursor += 1
+                    elif letter == "L":
+                        cursor += 1
+                    elif letter == "P":
+                        cursor += 1 + 4  # the encoding byte, then a 4-byte pointer
+            encodings[pos] = encoding
+        else:  # an FDE: its CIE lies cie_pointer bytes before this field
+            encoding = encodings[body - cie_pointer]
+            if encoding not in (0x00, 0x1B, 0x03, 0x0B):
+                sys.exit(f"{dll}: unwinding table uses pointer encoding {encoding:#x}")
+            start = struct.unpack_from("<i" if encoding & 0x08 else "<I", eh, body + 4)[0]
+            if encoding & 0x10:  # relative to the field itself
+                start += address + body + 4
+            size = struct.unpack_from("<I", eh, body + 8)[0]
+            ranges.append((start & 0xFFFFFFFF, (start + size) & 0xFFFFFFFF))
+        pos = pos_next
+    return ranges
+
+
 def functions(dll):
-    """Address -> list of (mnemonic, operands) from that label to the next."""
-    bodies, current = {}, None
+    """Function start -> list of (mnemonic, operands) of its instructions."""
+    ranges = sorted(eh_frame_ranges(dll))
+    starts = [start for start, _ in ranges]
+    bodies = {start: [] for start in starts}
     for line in objdump("-d", "--no-show-raw-insn", dll).splitlines():
-        label = re.match(r"^([0-9a-f]+) <[^>]+>:$", line)
-        if label:
-            current = bodies.setdefault(int(label.group(1), 16), [])
+        insn = re.match(r"^\s*([0-9a-f]+):\s+(\S+)\s*(.*)$", line)
+        if not insn:
             continue
-        insn = re.match(r"^\s*[0-9a-f]+:\s+(\S+)\s*(.*)$", line)
-        if insn and current is not None:
-            current.append((insn.group(1), insn.group(2).strip()))
+        at = int(insn.group(1), 16)
+        index = bisect.bisect_right(starts, at) - 1
+        if index >= 0 and at < ranges[index][1]:
+            bodies[starts[index]].append((insn.group(2), insn.group(3).strip()))
     return bodies
 
 
@@ -75,7 +145,7 @@ def main():
         for name, address in sorted(table.items()):
             body = bodies.get(address)
             if body is None:
-                print(f"{dll}: {name}: no symbol at its address (stripped DLL?)")
+                print(f"{dll}: {name}: no unwinding entry starts at its address")
                 failed = True
                 continue
             problems = check(name, body)

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """check_dll.py - checks a deliverable DLL as a host and a user would meet it.
 
-Usage: check_dll.py DLL [DLL ...]
+Usage: check_dll.py [--imports LIST] DLL [DLL ...]
 
 For each DLL: a PE32 (i386) image whose export table carries its own file name and the
 eleven exports, undecorated, in alphabetical order at ordinals 1 to 11; imports from
-system DLLs only (so a user copies one file); and exactly one resource, the manifest
-asking for asInvoker without uiAccess. Reads the PE file directly: no Windows needed.
+system DLLs only (so a user copies one file), and only functions on the allow-list
+(LIST, by default dll_imports_xp.txt beside this script: what Windows XP SP3 has), each
+by name; exactly one resource, the manifest asking for asInvoker without uiAccess; and
+the file as it is shipped: stripped (no symbol table, no debug sections), no link time
+stamp, ASLR and DEP flags set, and a subsystem and OS version that Windows XP accepts
+(5.01 at most). Reads the PE file directly: no Windows needed.
 """
 import os
 import struct
@@ -17,6 +21,26 @@ EXPORTS = ["GetCountry", "GetGenre", "GetImgNum", "GetMaker", "GetPluginAuthor",
            "GetYear"]
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 RT_MANIFEST = 24
+DYNAMIC_BASE, NX_COMPAT = 0x0040, 0x0100
+XP_VERSION = (5, 1)
+DEFAULT_ALLOW_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dll_imports_xp.txt")
+
+
+def read_allow_list(path):
+    """{dll name in lower case: set of function names} from the allow-list file."""
+    allowed, section = {}, None
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                section = allowed.setdefault(line[1:-1].strip().lower(), set())
+            elif section is None or not line.isidentifier():
+                raise ValueError("%s:%d: not a [DLL] line or a function name: %r" % (path, number, line))
+            else:
+                section.add(line)
+    return allowed
 
 
 class Pe:
@@ -25,16 +49,22 @@ class Pe:
         pe = struct.unpack_from("<I", data, 0x3C)[0]
         if data[pe:pe + 4] != b"PE\0\0":
             raise ValueError("not a PE image")
-        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        (self.machine, sections, self.timestamp, self.symbol_table, self.symbol_count,
+         optional_size, _) = struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
+        self.os_version = struct.unpack_from("<HH", data, optional + 40)
+        self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
+        self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         dirs = optional + (96 if self.magic == 0x10B else 112)
         self.dirs = [struct.unpack_from("<II", data, dirs + 8 * i) for i in range(16)]
         self.sections = []
         table = optional + optional_size
+        self.section_names = []
         for i in range(sections):
-            _, vsize, va, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
+            name, vsize, va, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
             self.sections.append((va, max(vsize, rawsize), rawptr))
+            self.section_names.append(name.rstrip(b"\0").decode("ascii", "replace"))
 
     def offset(self, rva):
         for va, size, raw in self.sections:
@@ -64,10 +94,17 @@ class Pe:
         return name, functions, listed
 
     def imports(self):
+        """[(dll, [function name, or "#ordinal" for an import by ordinal])]"""
         rva, _ = self.dirs[1]
         found = []
         while rva and self.u32(rva + 12):
-            found.append(self.cstr(self.u32(rva + 12)))
+            lookup = self.u32(rva) or self.u32(rva + 16)  # the name table, else the address table
+            functions = []
+            while self.u32(lookup):
+                entry = self.u32(lookup)
+                functions.append("#%d" % (entry & 0xFFFF) if entry & 0x80000000 else self.cstr(entry + 2))
+                lookup += 4
+            found.append((self.cstr(self.u32(rva + 12)), functions))
             rva += 20
         return found
 
@@ -93,7 +130,7 @@ class Pe:
         return leaves
 
 
-def check(path):
+def check(path, allowed):
     problems = []
     with open(path, "rb") as f:
         pe = Pe(f.read())
@@ -106,9 +143,19 @@ def check(path):
     wanted = [(export, i + 1) for i, export in enumerate(EXPORTS)]
     if sorted(listed, key=lambda e: e[1]) != wanted or functions != len(EXPORTS):
         problems.append("exports %r, wanted %r" % (sorted(listed, key=lambda e: e[1]), wanted))
-    foreign = [dll for dll in pe.imports() if dll.lower() not in SYSTEM_DLLS]
-    if foreign:
-        problems.append("imports non-system DLLs: %s" % ", ".join(foreign))
+
+    imports = pe.imports()
+    for dll, names in imports:
+        if dll.lower() not in SYSTEM_DLLS:
+            problems.append("imports from %s: a user would need more than the one file, or a "
+                            "system DLL the plug-in has no use for" % dll)
+            continue
+        listed_for_dll = allowed.get(dll.lower(), set())
+        for function in names:
+            if function not in listed_for_dll:
+                problems.append("imports %s!%s, which is not on the allow-list of functions "
+                                "Windows XP SP3 has" % (dll, function))
+
     resources = pe.resources()
     if len(resources) != 1:
         problems.append("%d resources, wanted exactly one" % len(resources))
@@ -118,14 +165,41 @@ def check(path):
         manifest = resources[0][3].decode("utf-8", "replace")
         if 'level="asInvoker"' not in manifest or 'uiAccess="false"' not in manifest:
             problems.append("the manifest does not ask for asInvoker without uiAccess")
+
+    # Long section names ("/4") live in the string table that follows the symbol table.
+    debug = [s for s in pe.section_names if s.startswith((".debug", ".zdebug", "/"))]
+    if pe.symbol_table or pe.symbol_count or debug:
+        problems.append("not stripped: %d symbols%s" % (pe.symbol_count,
+                        ", sections " + " ".join(debug) if debug else ""))
+    if pe.timestamp:
+        problems.append("link time stamp %#x in the header: two builds would differ" % pe.timestamp)
+    for flag, what in ((DYNAMIC_BASE, "DYNAMIC_BASE (ASLR)"), (NX_COMPAT, "NX_COMPAT (DEP)")):
+        if not pe.dll_characteristics & flag:
+            problems.append("DllCharacteristics lacks %s" % what)
+    for field, version in (("subsystem", pe.subsystem_version), ("OS", pe.os_version)):
+        if tuple(version) > XP_VERSION:
+            problems.append("%s version %d.%02d: Windows XP refuses a DLL that asks for more than 5.01"
+                            % (field, version[0], version[1]))
+
     for problem in problems:
         print("%s: %s" % (path, problem))
     if not problems:
-        print("%s: PE32, %d exports at ordinals 1-%d, imports %s, one manifest resource"
-              % (path, len(listed), len(listed), " ".join(pe.imports())))
+        print("%s: PE32, stripped, %d exports at ordinals 1-%d, imports %s, one manifest resource"
+              % (path, len(listed), len(listed),
+                 ", ".join("%d from %s" % (len(names), dll) for dll, names in imports)))
     return not problems
 
 
+def main(argv):
+    allow_list = DEFAULT_ALLOW_LIST
+    if argv[:1] == ["--imports"] and len(argv) > 1:
+        allow_list, argv = argv[1], argv[2:]
+    if not argv or argv[0].startswith("-"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    allowed = read_allow_list(allow_list)
+    return 0 if all([check(path, allowed) for path in argv]) else 1
+
+
 if __name__ == "__main__":
-    ok = all([check(p) for p in sys.argv[1:]]) and len(sys.argv) > 1
-    sys.exit(0 if ok else 1)
+    sys.exit(main(sys.argv[1:]))

@@ -34,3 +34,7 @@ trap 'cmake/wine-run.sh "$prefix" --stop' EXIT
 echo
 echo "$ quorvel-probe $list   (Quorvel.dll under Wine, code page 932)"
 cmake/wine-run.sh "$prefix" "$build/quorvel-probe.exe" "$list"
+
+echo
+echo "The shipped DLLs (build/win32), SHA-256:"
+(cd build/win32 && sha256sum Quorvel.dll Quorvel_PriceNumeric.dll)

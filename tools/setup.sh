@@ -5,7 +5,10 @@ set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
         libclang-rt-14-dev valgrind locales)
-mingw=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686)
+# Both thread models of the 32-bit compiler: win32 builds the shipped DLLs (nothing newer
+# than Windows XP imported), posix the GoogleTest programs (std::mutex).
+mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+       binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
 wine=(wine wine64 wine32:i386)
 
 missing=()

@@ -33,9 +33,28 @@ void Resolve(void *library, const char *symbol, Fn &slot) {
   slot = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
 }
 
+#if defined(_WIN32)
+// The DLL file to load. A test tree of the shipped DLLs finds them relative to its own
+// programs (QUORVEL_PLUGIN_DIR_FROM_PROGRAM); otherwise the DLL sits beside the program,
+// where LoadLibrary looks first.
+std::string DllPath(const std::string &name) {
+#if defined(QUORVEL_PLUGIN_DIR_FROM_PROGRAM)
+  char program[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) Fail("the test program's own path");
+  std::string path(program, length);
+  path.erase(path.find_last_of("\\/") + 1);
+  for (char c : std::string(QUORVEL_PLUGIN_DIR_FROM_PROGRAM)) path += c == '/' ? '\\' : c;
+  return path + "\\" + name + ".dll";
+#else
+  return name + ".dll";
+#endif
+}
+#endif
+
 Plugin Load(const std::string &name) {
 #if defined(_WIN32)
-  const std::string file = name + ".dll";
+  const std::string file = DllPath(name);
   void *library = LoadLibraryA(file.c_str());
 #else
   const std::string file = std::string(QUORVEL_PLUGIN_DIR) + "/lib" + name + ".so";

@@ -1,5 +1,6 @@
-// classic_lookup.cpp - copies, upper-casing and find: the yardstick the lookup is compared with.
-#include "classic_lookup.h"
+// copying_lookup.cpp - a copying reference lookup (copies, upper-casing and find): the
+// yardstick the lookup is compared with.
+#include "copying_lookup.h"
 
 #include <cstring>
 #include <string>
@@ -47,7 +48,7 @@ void ReplaceAll(std::string &s, const std::string &from, const std::string &to) 
 
 }  // namespace
 
-int32_t ClassicExtractField(const char *listText, const char *crc, int32_t crcKind, char *out,
+int32_t CopyingExtractField(const char *listText, const char *crc, int32_t crcKind, char *out,
                             int32_t outSize, const char *fieldTag) {
   const std::string original(listText);
   std::string search(listText);

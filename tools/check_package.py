@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""check_package.py - checks the release zip as a user unpacks it.
+
+Usage: check_package.py ZIP BUILD_DIR
+
+Unpacks ZIP into a scratch folder and checks: it holds one folder named after the zip
+with exactly the two DLLs, README.txt and SHA256SUMS; the DLLs are the ones in BUILD_DIR
+(so the zip is not stale); SHA256SUMS names both with their true SHA-256; the guide is
+UTF-8 with a byte order mark and CRLF line ends only (Notepad on old Windows shows a
+file with bare LF as one line) and speaks of both DLLs and code page 932 in both
+languages; and check_dll.py passes on the unpacked DLLs.
+"""
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+DLLS = ["Quorvel.dll", "Quorvel_PriceNumeric.dll"]
+FILES = sorted(DLLS + ["README.txt", "SHA256SUMS"])
+# What a user must learn from the guide, in each language.
+GUIDE_MUST_SAY = ["Quorvel.dll", "Quorvel_PriceNumeric.dll", "932", "SHA256SUMS",
+                  "日本語", "どちらの DLL", "コピー", "Which DLL", "Copy the DLL",
+                  "FieldNotFound", "&amp;lt;", "KeyNotFound"]
+
+
+def check(zip_path, build_dir):
+    problems = []
+    top = os.path.basename(zip_path)[:-len(".zip")]
+    with zipfile.ZipFile(zip_path) as archive, tempfile.TemporaryDirectory() as scratch:
+        names = sorted(n for n in archive.namelist() if not n.endswith("/"))
+        wanted = ["%s/%s" % (top, f) for f in FILES]
+        if names != wanted:
+            return ["holds %s, wanted %s" % (names, wanted)]
+        archive.extractall(scratch)
+        unpacked = os.path.join(scratch, top)
+
+        def read(name):
+            with open(os.path.join(unpacked, name), "rb") as f:
+                return f.read()
+
+        for dll in DLLS:
+            with open(os.path.join(build_dir, dll), "rb") as f:
+                if f.read() != read(dll):
+                    problems.append("%s differs from %s in the build: a stale package" % (dll, build_dir))
+
+        sums = {}
+        for line in read("SHA256SUMS").decode("ascii").splitlines():
+            digest, _, name = line.partition("  ")
+            sums[name] = digest
+        truth = {dll: hashlib.sha256(read(dll)).hexdigest() for dll in DLLS}
+        if sums != truth:
+            problems.append("SHA256SUMS says %s, the files are %s" % (sums, truth))
+
+        guide = read("README.txt")
+        if not guide.startswith(b"\xef\xbb\xbf"):
+            problems.append("README.txt has no UTF-8 byte order mark")
+        if guide.count(b"\n") != guide.count(b"\r\n") or guide.count(b"\r") != guide.count(b"\r\n"):
+            problems.append("README.txt has line ends other than CRLF")
+        try:
+            text = guide.decode("utf-8-sig")
+        except UnicodeDecodeError as e:
+            problems.append("README.txt is not UTF-8: %s" % e)
+            text = ""
+        if re.search(r"@[A-Z_]+@", text):
+            problems.append("README.txt has an unreplaced placeholder")
+        version = top.split("-")[1]
+        if ("Quorvel %s " % version) not in text.split("\r\n", 1)[0]:
+            problems.append("README.txt does not begin with the version of the zip's name, %s" % version)
+        missing = [s for s in GUIDE_MUST_SAY if s not in text]
+        if missing:
+            problems.append("README.txt does not mention %s" % ", ".join(missing))
+
+        check_dll = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_dll.py")
+        result = subprocess.run([sys.executable, check_dll] + [os.path.join(unpacked, d) for d in DLLS],
+                                capture_output=True, text=True)
+        sys.stdout.write(result.stdout.replace(scratch + os.sep, ""))
+        if result.returncode != 0:
+            problems.append("check_dll.py fails on the unpacked DLLs")
+    return problems
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    problems = check(*argv)
+    for problem in problems:
+        print("%s: %s" % (argv[0], problem))
+    if not problems:
+        print("%s: %s, SHA256SUMS true, guide UTF-8 with BOM and CRLF" % (argv[0], ", ".join(FILES)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
