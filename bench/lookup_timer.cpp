@@ -50,6 +50,7 @@ volatile long long g_sink;
 
 int main(int argc, char **argv) {
   const char *dll = argc > 1 ? argv[1] : "Quorvel.dll";
+  const std::string only = argc > 2 ? argv[2] : "";  // time only the lists of this name
   HMODULE module = LoadLibraryA(dll);
   if (module == nullptr) {
     std::fprintf(stderr, "cannot load %s\n", dll);
@@ -88,6 +89,7 @@ int main(int argc, char **argv) {
                             {quorvel::lookup::ScanPath::kAvx2, "avx2"},
                             {quorvel::lookup::ScanPath::kAvx512, "avx512"}};
   for (const GameList &l : lists) {
+    if (!only.empty() && l.name != only) continue;
     const char *text = l.text.c_str();
     const double floor = Median([&] { g_sink = static_cast<long long>(quorvel::bench::Sse2Strlen(text)); });
     const bool variant = l.name.find('-') != std::string::npos;
