@@ -1,6 +1,8 @@
 // key_search.cpp - one pass over the text for both forms of the key and the declaration.
 #include "key_search.h"
 
+#include <algorithm>
+
 #include "text_search.h"
 
 namespace quorvel::lookup {
@@ -42,10 +44,27 @@ KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanCont
   }
   const bool distinct = keys.padded != keys.plain;
   ProbeSet probes;
-  probes.patterns[0] = KeyProbe(keys.padded);
-  probes.patterns[1] = KeyProbe(keys.plain);
-  probes.patternCount = distinct ? 2 : 1;
   probes.declaration = true;
+  // Where each form starts, counted back from a candidate.
+  size_t paddedBack = 0, plainBack = 0;
+  const size_t zeros = keys.padded.size() - std::min(keys.padded.size(), keys.plain.size());
+  const std::string_view tail = keys.plain.substr(1);
+  if (distinct && zeros > 0 && keys.padded.substr(1 + zeros) == tail && tail.size() >= 2) {
+    // The padded form is the plain one with zeros after its '>': both end in the CRC as
+    // passed and the closing tag, and one probe of that common tail finds both, at the
+    // cost of one form.
+    const size_t close = tail.find("</");
+    probes.patterns[0] = MakeProbe(tail, close != std::string_view::npos && close >= 1
+                                             ? close - 1
+                                             : tail.size() - 2);
+    probes.patternCount = 1;
+    paddedBack = 1 + zeros;
+    plainBack = 1;
+  } else {
+    probes.patterns[0] = KeyProbe(keys.padded);
+    probes.patterns[1] = KeyProbe(keys.plain);
+    probes.patternCount = distinct ? 2 : 1;
+  }
 
   DeclarationTest declaration;
   KeyMatch plain{kNotFound, keys.plain.size()};
@@ -55,15 +74,19 @@ KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanCont
       probes.declaration = false;
       scan.SetProbes(probes);
     }
-    if (MatchesAt(text, pos, keys.padded)) {
+    if (pos >= paddedBack && MatchesAt(text, pos - paddedBack, keys.padded)) {
+      const size_t at = pos - paddedBack;
       // The declaration may go on past the key: read on for it alone.
-      const bool utf8 = declaration.settled ? declaration.utf8 : DeclaresUtf8(text, pos, context);
-      return {{pos, keys.padded.size()}, utf8};
+      const bool utf8 = declaration.settled ? declaration.utf8 : DeclaresUtf8(text, at, context);
+      return {{at, keys.padded.size()}, utf8};
     }
-    if (distinct && plain.pos == kNotFound && MatchesAt(text, pos, keys.plain)) {
-      plain.pos = pos;
-      probes.patternCount = 1;  // only the padded form is left to look for
-      scan.SetProbes(probes);
+    if (distinct && plain.pos == kNotFound && pos >= plainBack &&
+        MatchesAt(text, pos - plainBack, keys.plain)) {
+      plain.pos = pos - plainBack;
+      if (probes.patternCount == 2) {
+        probes.patternCount = 1;  // only the padded form is left to look for
+        scan.SetProbes(probes);
+      }
     }
   }
   // The whole text was read: an unsettled declaration test found neither "UTF-8" nor "?>".

@@ -98,6 +98,9 @@ struct KeyCase {
   size_t width;       // padding width, 0 for none
   size_t pos;         // expected position of the match in text, or kNotFound
   bool paddedWins;    // the match found is the padded form
+  // A plain form that is not the padded one without its zeros: the forms then get a
+  // probe each instead of one for their common tail.
+  std::string otherPlain = "";
 };
 
 std::string Key(const std::string &crc) { return ">" + crc + "</ROMCRC>"; }
@@ -178,6 +181,13 @@ std::vector<KeyCase> Cases() {
     while (decoys.size() < 5000) decoys += ">0XABCD12</ROMCRC>>00ABCD1x<>0ABCD12<";
     c.push_back({"many candidates that fail", decoys + k8, "ABCD12", 8, decoys.size(), true});
   }
+  // Forms with no common tail, each with its own probe.
+  for (size_t at = 0; at < 70; at += 3) {
+    c.push_back({"unrelated forms, padded wins", Filler(at) + Key("BEEF") + Filler(64) + k8,
+                 "ABCD12", 8, at + Key("BEEF").size() + 64, true, "BEEF"});
+    c.push_back({"unrelated forms, plain alone", Filler(at) + Key("beef") + Filler(64), "ABCD12",
+                 8, at, false, "BEEF"});
+  }
   // A long text: many blocks, the plain key early and the padded key near the end.
   c.push_back({"long text", Filler(1000) + kPlain + Filler(9000) + k8 + Filler(3), "ABCD12", 8,
                1000 + kPlain.size() + 9000, true});
@@ -205,7 +215,8 @@ std::vector<KeyCase> MixedCases() {
 }
 
 void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
-  const std::string paddedKey = Key(Padded(k.crc, k.width)), plainKey = Key(k.crc);
+  const std::string paddedKey = Key(Padded(k.crc, k.width));
+  const std::string plainKey = Key(k.otherPlain.empty() ? k.crc : k.otherPlain);
   const KeyForms keys{paddedKey, plainKey};
   const KeyMatch reference = FindKeyAlong(KeySearchPath::kScalar, k.text.c_str(), keys);
   if (checkExpected) {
