@@ -1,9 +1,11 @@
 // scan_avx512.cpp - the candidate scan, 64 bytes at a time with AVX-512BW.
 //
 // The same steps as scan_kernel.h (read its notes on page safety: they hold here word for
-// word, with one vector per 64-byte block), but every comparison lands in a mask register
-// and each anchor's comparison is masked by the one before, so that a pattern costs one
-// compare per anchor and no vector logic.
+// word, with one vector per 64-byte block). A comparison into a mask register runs on one
+// port only, which would set the pace, so the anchors of a pattern are not compared one by
+// one: each anchor's load is XORed with its byte and the differences ORed together, three
+// inputs to one ternary-logic instruction, and one test per pattern asks which positions
+// differ in no bit but the letter-case bit 0x20.
 #include "lookup/x86/scan_x86.h"
 
 #if QUORVEL_X86
@@ -39,12 +41,11 @@ struct VecProbe {
 
 struct VecProbes {
   VecProbe patterns[2];
-  __m512i fold, question, greater, dash, eight;
+  __m512i notFold, question, greater, dash, eight;
 };
 
 QS_ATTRIBUTES QS_NO_ASAN inline __m512i Load(const unsigned char *p) { return _mm512_load_si512(p); }
 QS_ATTRIBUTES QS_NO_ASAN inline __m512i LoadU(const unsigned char *p) { return _mm512_loadu_si512(p); }
-
 QS_ATTRIBUTES inline __m512i Splat(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
 
 QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
@@ -53,7 +54,7 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
     const Probe &p = set.patterns[i < set.patternCount ? i : 0];
     v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.third), Splat(p.fourth), p.thirdAt};
   }
-  v.fold = Splat(kFoldBit);
+  v.notFold = Splat(static_cast<unsigned char>(~kFoldBit));
   v.question = Splat('?' | kFoldBit);
   v.greater = Splat('>' | kFoldBit);
   v.dash = Splat('-' | kFoldBit);
@@ -61,137 +62,92 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
   return v;
 }
 
-// The candidates among the 64 positions at p (aligned). Each pair of adjacent anchors is
-// compared on one load and joined by shifting the second anchor's mask: that costs a
-// mask shift instead of a second load, which for 64 bytes would nearly always split a
-// cache line. The last position's second anchor lies in the next block and is let
-// through untested; verification decides such a candidate.
-//
-// A comparison into a mask register runs on one port only, which sets the pace here, so
-// comparisons are shared: the patterns have one first byte (the keys' '>'), and two
-// bytes looked for at the same place take one comparison of the lesser of their
-// differences (zero where either matches: a wider filter, never a narrower one).
-//
-// A 64-bit build joins the masks in general registers, where shifts and ands are cheaper.
-// A 32-bit build has no 64-bit general register: there the masks stay in mask registers
-// (the k-register instructions), as a round trip through memory on every block would
-// cost more than the comparisons.
+// (a ^ b) | c
+QS_ATTRIBUTES inline __m512i XorOr(__m512i a, __m512i b, __m512i c) {
+  return _mm512_ternarylogic_epi32(a, b, c, 0xBE);
+}
+
+// Positions where the differences are zero but for the letter-case bit.
+QS_ATTRIBUTES inline __mmask64 Agree(__m512i differences, const VecProbes &s) {
+  return _mm512_testn_epi8_mask(differences, s.notFold);
+}
+
+QS_ATTRIBUTES inline uint64_t ToBits(__mmask64 m) {
 #if defined(__x86_64__) || defined(_M_X64)
-using Mask = uint64_t;
-QS_ATTRIBUTES inline Mask And(Mask a, Mask b) { return a & b; }
-QS_ATTRIBUTES inline Mask Or(Mask a, Mask b) { return a | b; }
-QS_ATTRIBUTES inline Mask NextOf(Mask m) { return m >> 1; }
-QS_ATTRIBUTES inline bool Neither(Mask a, Mask b) { return (a | b) == 0; }
-QS_ATTRIBUTES inline uint64_t ToBits(Mask m) { return m; }
-QS_ATTRIBUTES inline Mask LastPosition() { return uint64_t{1} << 63; }
+  return static_cast<uint64_t>(m);
 #else
-using Mask = __mmask64;
-QS_ATTRIBUTES inline Mask And(Mask a, Mask b) { return _kand_mask64(a, b); }
-QS_ATTRIBUTES inline Mask Or(Mask a, Mask b) { return _kor_mask64(a, b); }
-QS_ATTRIBUTES inline Mask NextOf(Mask m) { return _kshiftri_mask64(m, 1); }
-QS_ATTRIBUTES inline bool Neither(Mask a, Mask b) { return _kortestz_mask64_u8(a, b) != 0; }
-QS_ATTRIBUTES inline uint64_t ToBits(Mask m) {
+  // No 64-bit general register in a 32-bit build: the mask goes through memory.
   uint64_t bits;
   _store_mask64(reinterpret_cast<__mmask64 *>(&bits), m);
   return bits;
-}
-QS_ATTRIBUTES inline Mask LastPosition() {
-  const __m512i zero = _mm512_setzero_si512();
-  return _kshiftli_mask64(_mm512_cmpeq_epi8_mask(zero, zero), 63);
-}
 #endif
-
-QS_ATTRIBUTES inline Mask Either(__m512i v, __m512i a, __m512i b) {
-  const __m512i d = _mm512_min_epu8(_mm512_xor_si512(v, a), _mm512_xor_si512(v, b));
-  return _mm512_testn_epi8_mask(d, d);
 }
 
-// first & ((second >> 1) | lastPosition)
-QS_ATTRIBUTES inline Mask WithNext(Mask first, Mask second, Mask lastPosition) {
-  return And(first, Or(NextOf(second), lastPosition));
-}
-
-#if defined(__x86_64__) || defined(_M_X64)
+// The candidates among the 64 positions at p (aligned). The anchors beyond the first are
+// unaligned loads; they lie in this block and the next, whose page the caller has shown
+// to be readable.
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline Mask Candidates(const unsigned char *p, const VecProbes &s,
-                                                Mask lastPosition) {
-  const __m512i at0 = _mm512_or_si512(Load(p), s.fold);
-  Mask c = 0;
-  if (Patterns > 0) {
-    const Mask second = Patterns == 2
-                            ? Either(at0, s.patterns[0].second, s.patterns[1].second)
-                            : _mm512_cmpeq_epi8_mask(at0, s.patterns[0].second);
-    const Mask head =
-        WithNext(_mm512_cmpeq_epi8_mask(at0, s.patterns[0].first), second, lastPosition);
-    for (int i = 0; i < Patterns; ++i) {
-      const VecProbe &q = s.patterns[i];
-      const __m512i atThird = _mm512_or_si512(LoadU(p + q.thirdAt), s.fold);
-      const Mask tail = WithNext(_mm512_cmpeq_epi8_mask(atThird, q.third),
-                                 _mm512_cmpeq_epi8_mask(atThird, q.fourth), lastPosition);
-      c |= head & tail;
-    }
+QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, const VecProbes &s) {
+  const __m512i at0 = Load(p);
+  const __m512i at1 = LoadU(p + 1);
+  __mmask64 c[Patterns + 2];
+  int n = 0;
+  for (int i = 0; i < Patterns; ++i) {
+    const VecProbe &q = s.patterns[i];
+    __m512i d = XorOr(at1, q.second, _mm512_xor_si512(at0, q.first));
+    d = XorOr(LoadU(p + q.thirdAt), q.third, d);
+    d = XorOr(LoadU(p + q.thirdAt + 1), q.fourth, d);
+    c[n++] = Agree(d, s);
   }
   if (Declaration) {
-    // "?>" and "-8", let through as any of the four pairs of those bytes.
-    c |= WithNext(Either(at0, s.question, s.dash), Either(at0, s.greater, s.eight), lastPosition);
+    c[n++] = Agree(XorOr(at1, s.greater, _mm512_xor_si512(at0, s.question)), s);
+    c[n++] = Agree(XorOr(at1, s.eight, _mm512_xor_si512(at0, s.dash)), s);
   }
-  return c;
+  __mmask64 all = c[0];
+  for (int i = 1; i < n; ++i) all = _kor_mask64(all, c[i]);
+  return all;
 }
-#else
-// Mask shifts and logic would compete with the comparisons for one port here, so each
-// anchor is loaded where it lies (unaligned) and compared under the mask of the anchors
-// before it: one comparison per anchor and no mask logic at all.
-template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline Mask Candidates(const unsigned char *p, const VecProbes &s,
-                                                Mask) {
-  const __m512i at0 = _mm512_or_si512(Load(p), s.fold);
-  const __m512i at1 = _mm512_or_si512(LoadU(p + 1), s.fold);
-  Mask c = _mm512_testn_epi8_mask(s.fold, s.fold);  // none: fold has no zero byte
-  if (Patterns > 0) {
-    const Mask first = _mm512_cmpeq_epi8_mask(at0, s.patterns[0].first);
-    const Mask head = Patterns == 2
-                          ? _mm512_mask_testn_epi8_mask(
-                                first,
-                                _mm512_min_epu8(_mm512_xor_si512(at1, s.patterns[0].second),
-                                                _mm512_xor_si512(at1, s.patterns[1].second)),
-                                _mm512_set1_epi8(-1))
-                          : _mm512_mask_cmpeq_epi8_mask(first, at1, s.patterns[0].second);
-    for (int i = 0; i < Patterns; ++i) {
-      const VecProbe &q = s.patterns[i];
-      Mask m = _mm512_mask_cmpeq_epi8_mask(head, _mm512_or_si512(LoadU(p + q.thirdAt), s.fold),
-                                           q.third);
-      m = _mm512_mask_cmpeq_epi8_mask(m, _mm512_or_si512(LoadU(p + q.thirdAt + 1), s.fold),
-                                      q.fourth);
-      c = Or(c, m);
-    }
-  }
-  if (Declaration) {
-    c = Or(c, _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(at0, s.question), at1, s.greater));
-    c = Or(c, _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(at0, s.dash), at1, s.eight));
-  }
-  return c;
-}
-#endif
 
-QS_ATTRIBUTES QS_NO_ASAN inline Mask NulMask(const unsigned char *block) {
+QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 NulMask(const unsigned char *block) {
   const __m512i v = Load(block);
   return _mm512_testn_epi8_mask(v, v);
 }
 
+// The block that holds the NUL: the anchors past the first may lie in a page that cannot
+// be read, so only the first anchor filters here.
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
                                                 uint64_t nul, const VecProbes &s) {
-  const __m512i at0 = _mm512_or_si512(Load(block), s.fold);
+  const __m512i at0 = Load(block);
   uint64_t bits = 0;
   for (int i = 0; i < Patterns; ++i) {
-    bits |= ToBits(_mm512_cmpeq_epi8_mask(at0, s.patterns[i].first));
+    bits |= ToBits(Agree(_mm512_xor_si512(at0, s.patterns[i].first), s));
   }
   if (Declaration) {
-    bits |= ToBits(_mm512_cmpeq_epi8_mask(at0, s.question)) |
-            ToBits(_mm512_cmpeq_epi8_mask(at0, s.dash));
+    bits |= ToBits(Agree(_mm512_xor_si512(at0, s.question), s)) |
+            ToBits(Agree(_mm512_xor_si512(at0, s.dash), s));
   }
   const uint64_t beforeNul = (nul & (0 - nul)) - 1;
   return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
+}
+
+// One block whose 64 bytes hold no NUL at or after `from`: its candidates, or the last
+// block's after it when those 64 hold the NUL, or nothing (the scan goes on).
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t live,
+                                            const VecProbes &s, BlockScan *out) {
+  const unsigned char *next = block + 64;
+  const uint64_t bits = ToBits(Candidates<Patterns, Declaration>(block, s)) & live;
+  if (bits != 0) {
+    *out = {BlockScan::kCandidates, block, bits, next};
+    return true;
+  }
+  const uint64_t nextNul = ToBits(NulMask(next));
+  if (nextNul != 0) {
+    *out = Last<Patterns, Declaration>(next, 0, nextNul, s);
+    return true;
+  }
+  return false;
 }
 
 template <int Patterns, bool Declaration>
@@ -201,21 +157,20 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   const unsigned char *block = from - skip;
   const uint64_t nul = ToBits(NulMask(block)) & (~uint64_t{0} << skip);
   if (nul != 0) return Last<Patterns, Declaration>(block, skip, nul, s);
-  const Mask lastPosition = LastPosition();
-  uint64_t live = ~uint64_t{0} << skip;
+  if (block == stop) return {BlockScan::kStopped, nullptr, 0, from};
+  BlockScan out;
+  // The first block apart, for its positions before `from`; the loop then keeps nothing
+  // but mask registers and leaves at the first block that needs a closer look.
+  if (Settle<Patterns, Declaration>(block, ~uint64_t{0} << skip, s, &out)) return out;
   for (;;) {
-    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block < from ? from : block};
-    const unsigned char *next = block + 64;
-    const Mask nextNul = NulMask(next);
-    const Mask c = Candidates<Patterns, Declaration>(block, s, lastPosition);
-    if (!Neither(c, nextNul)) {
-      const uint64_t bits = ToBits(c) & live;
-      if (bits != 0) return {BlockScan::kCandidates, block, bits, next};
-      const uint64_t nextBits = ToBits(nextNul);
-      if (nextBits != 0) return Last<Patterns, Declaration>(next, 0, nextBits, s);
+    block += 64;
+    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
+    const __mmask64 nextNul = NulMask(block + 64);
+    const __mmask64 c = Candidates<Patterns, Declaration>(block, s);
+    if (!_kortestz_mask64_u8(c, nextNul) &&
+        Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
+      return out;
     }
-    live = ~uint64_t{0};
-    block = next;
   }
 }
 

@@ -129,6 +129,31 @@ QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsig
   return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
 }
 
+// One block whose 64 bytes hold no NUL at or after `from`: its candidates, or the last
+// block's after it when those 64 hold the NUL, or nothing (the scan goes on).
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t live,
+                                            const VecProbes &s, BlockScan *out) {
+  const unsigned char *next = block + 64;
+  uint64_t bits = 0;
+  QS_UNROLL
+  for (int k = 0; k < kVectors; ++k) {
+    const QS_VEC c = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
+    bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c))) << (k * QS_WIDTH);
+  }
+  bits &= live;
+  if (bits != 0) {
+    *out = {BlockScan::kCandidates, block, bits, next};
+    return true;
+  }
+  const uint64_t nextNul = NulBits(next);
+  if (nextNul != 0) {
+    *out = Last<Patterns, Declaration>(next, 0, nextNul, s);
+    return true;
+  }
+  return false;
+}
+
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
                                         const VecProbes &s) {
@@ -136,34 +161,28 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   const unsigned char *block = from - skip;
   const uint64_t nul = NulBits(block) & (~uint64_t{0} << skip);
   if (nul != 0) return Last<Patterns, Declaration>(block, skip, nul, s);
-  uint64_t live = ~uint64_t{0} << skip;  // positions of the first block before `from` are not scanned
+  if (block == stop) return {BlockScan::kStopped, nullptr, 0, from};
+  BlockScan out;
+  // The first block apart, for its positions before `from`; the loop then leaves at the
+  // first block that needs a closer look, which Settle takes again from the start.
+  if (Settle<Patterns, Declaration>(block, ~uint64_t{0} << skip, s, &out)) return out;
   for (;;) {
-    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block < from ? from : block};
+    block += 64;
+    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
     // The next 64 bytes, for their NUL: the same test for all of them at once.
     const unsigned char *next = block + 64;
     QS_VEC low = QS_LOAD(next);
     QS_UNROLL
     for (int k = 1; k < kVectors; ++k) low = QS_MIN(low, QS_LOAD(next + k * QS_WIDTH));
-    QS_VEC c[kVectors];
     QS_VEC any = QS_CMPEQ(low, QS_ZERO());
     QS_UNROLL
     for (int k = 0; k < kVectors; ++k) {
-      c[k] = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
-      any = QS_OR(any, c[k]);
+      const QS_VEC c = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
+      any = QS_OR(any, c);
     }
-    if (QS_MOVEMASK(any) != 0) {
-      uint64_t bits = 0;
-      QS_UNROLL
-      for (int k = 0; k < kVectors; ++k) {
-        bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c[k]))) << (k * QS_WIDTH);
-      }
-      bits &= live;
-      if (bits != 0) return {BlockScan::kCandidates, block, bits, next};
-      const uint64_t nextNul = NulBits(next);
-      if (nextNul != 0) return Last<Patterns, Declaration>(next, 0, nextNul, s);
+    if (QS_MOVEMASK(any) != 0 && Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
+      return out;
     }
-    live = ~uint64_t{0};
-    block = next;
   }
 }
 
