@@ -87,7 +87,8 @@ int main(int argc, char **argv) {
   const PathName paths[] = {{quorvel::lookup::ScanPath::kScalar, "scalar"},
                             {quorvel::lookup::ScanPath::kSse2, "sse2"},
                             {quorvel::lookup::ScanPath::kAvx2, "avx2"},
-                            {quorvel::lookup::ScanPath::kAvx512, "avx512"}};
+                            {quorvel::lookup::ScanPath::kAvx512, "avx512"},
+                            {quorvel::lookup::ScanPath::kChosen, "chosen"}};
   for (const GameList &l : lists) {
     if (!only.empty() && l.name != only) continue;
     const char *text = l.text.c_str();

@@ -5,7 +5,6 @@
 
 #include "lookup/x86/cpu_features.h"
 #include "lookup/x86/scan_x86.h"
-#include "platform/cpu_record.h"
 
 namespace quorvel::lookup {
 
@@ -128,7 +127,7 @@ ScanPath ScanContext::PathFor(const unsigned char *at, const unsigned char **sto
 void ScanContext::Decide() {
   stage_ = Stage::kDecided;
 #if QUORVEL_X86
-  const platform::CpuRecord record = platform::ReadCpuRecord();
+  const platform::CpuRecord record = recordGiven_ ? record_ : platform::ReadCpuRecord();
   // Only a CPU from before 2001 lacks SSE2, and the record says so reliably on every
   // Windows since XP; where there is no record, the CPU is asked (one cpuid).
   const bool sse2 = kSse2Always || record.sse2 || x86::DetectBaseFeatures().sse2;

@@ -7,6 +7,7 @@
 
 #include "lookup/scan_probes.h"
 #include "lookup/text_search.h"
+#include "platform/cpu_record.h"
 
 namespace quorvel::lookup {
 
@@ -30,6 +31,10 @@ bool ScanPathAvailable(ScanPath path);
 class ScanContext {
  public:
   explicit ScanContext(ScanPath path = ScanPath::kChosen) : path_(path) {}
+  // The chosen path as it would be taken with the given record of the CPU, for tests of
+  // the records that this machine's platform does not keep.
+  explicit ScanContext(const platform::CpuRecord &record)
+      : path_(ScanPath::kChosen), record_(record), recordGiven_(true) {}
 
   // The path for the next stretch from `at`, and how far it may go (a 64-aligned stop, or
   // null for no limit of its own).
@@ -42,6 +47,8 @@ class ScanContext {
   void Decide();
 
   ScanPath path_;
+  platform::CpuRecord record_;
+  bool recordGiven_ = false;
   enum class Stage { kUnread, kInterim, kDecided } stage_ = Stage::kUnread;
   ScanPath interim_ = ScanPath::kScalar;  // the best path known before asking the CPU
   ScanPath best_ = ScanPath::kScalar;

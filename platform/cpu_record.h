@@ -21,4 +21,19 @@ struct CpuRecord {
 
 CpuRecord ReadCpuRecord();
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+// The record of GCC's and Clang's run time (libgcc, statically linked into the DLL): its
+// start-up asks the CPU once per process, checking the highest cpuid leaf and the
+// registers the OS saves, before any constructor of ours or any export can run.
+inline CpuRecord ReadCompilerCpuRecord() {
+  CpuRecord r;
+  r.sse2 = __builtin_cpu_supports("sse2");
+  r.avx2 = __builtin_cpu_supports("avx2");
+  r.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  r.avx512bwKnown = true;
+  r.complete = true;
+  return r;
+}
+#endif
+
 }  // namespace quorvel::platform

@@ -1,4 +1,10 @@
-// cpu_record_win32.cpp - the CPU as Windows recorded it (IsProcessorFeaturePresent).
+// cpu_record_win32.cpp - the CPU as the run time or Windows recorded it.
+//
+// Built by mingw-w64, the DLL carries libgcc's record, which names every set the scans
+// use. Windows' own record (IsProcessorFeaturePresent) is the fallback of a build
+// without it (MSVC): it names AVX2 from Windows 10 on, AVX-512 F at best, and Wine's not
+// even that, so AVX-512BW then takes one cpuid per long call, which costs 7 to 25 us under
+// Wine here, a quarter of the gain on an 8 MiB list.
 #include <windows.h>
 
 #include "cpu_record.h"
@@ -15,6 +21,9 @@ constexpr DWORD kAvx512f = 41;  // PF_AVX512F_INSTRUCTIONS_AVAILABLE, Windows 10
 }  // namespace
 
 CpuRecord ReadCpuRecord() {
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+  return ReadCompilerCpuRecord();
+#else
   CpuRecord r;
   r.sse2 = IsProcessorFeaturePresent(kSse2) != FALSE;
   r.avx2 = IsProcessorFeaturePresent(kAvx2) != FALSE;
@@ -22,6 +31,7 @@ CpuRecord ReadCpuRecord() {
   // A "yes" for AVX2 proves a Windows that knows the wide sets; a "no" may be an older one.
   r.complete = r.avx2;
   return r;
+#endif
 }
 
 }  // namespace quorvel::platform

@@ -398,5 +398,46 @@ TEST(KeySearchPaths, TheChosenPathIsTheWidestAvailable) {
   EXPECT_EQ(chosen, widest);
 }
 
+// Where the platform keeps no full record (an MSVC build: Windows before 10 names no AVX2,
+// no Windows names AVX-512BW), a call reads its first stretch with what is known and only
+// then asks the CPU, once.
+TEST(KeySearchPaths, WithoutAFullRecordTheCpuIsAskedOnlyAfterTheFirstStretch) {
+  KeySearchPath widest = KeySearchPath::kScalar;
+  for (KeySearchPath p : {KeySearchPath::kSse2, KeySearchPath::kAvx2, KeySearchPath::kAvx512}) {
+    if (KeySearchPathAvailable(p)) widest = p;
+  }
+  if (widest == KeySearchPath::kScalar) GTEST_SKIP() << "no SSE2 on this CPU";
+  platform::CpuRecord none;
+  none.sse2 = true;
+  platform::CpuRecord avx2;
+  avx2.sse2 = avx2.avx2 = avx2.complete = true;
+  struct Row {
+    const char *what;
+    platform::CpuRecord record;
+    KeySearchPath interim;
+    KeySearchPath finally;
+  };
+  const Row rows[] = {
+      {"no record of the wide sets", none, KeySearchPath::kSse2, widest},
+      {"AVX2 recorded, AVX-512BW not known", avx2, KeySearchPath::kAvx2,
+       widest == KeySearchPath::kAvx512 ? KeySearchPath::kAvx512 : KeySearchPath::kAvx2},
+  };
+  std::vector<unsigned char> text(64, 'x');
+  for (const Row &r : rows) {
+    if (r.record.avx2 && !KeySearchPathAvailable(KeySearchPath::kAvx2)) continue;
+    ScanContext context(r.record);
+    const unsigned char *stop = nullptr;
+    EXPECT_EQ(context.PathFor(text.data(), &stop), r.interim) << r.what;
+    EXPECT_NE(stop, nullptr) << r.what;
+    KeySearchPath chosen = r.interim;
+    for (int i = 0; i < 100 && stop != nullptr; ++i) {
+      context.Consumed(64 * 1024);
+      chosen = context.PathFor(text.data(), &stop);
+    }
+    EXPECT_EQ(stop, nullptr) << r.what;
+    EXPECT_EQ(chosen, r.finally) << r.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::lookup
