@@ -111,11 +111,11 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t NulBits(const unsigned char *block) {
   return bits;
 }
 
-// The block that holds the NUL: the anchors past the first may lie in a page that cannot
-// be read, so only the first anchor filters here.
+// Near the NUL the anchors past the first may lie in a page that cannot be read, so only
+// the first anchor filters there.
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
-                                                uint64_t nul, const VecProbes &s) {
+QS_ATTRIBUTES QS_NO_ASAN inline uint64_t FirstAnchorBits(const unsigned char *block,
+                                                          const VecProbes &s) {
   uint64_t bits = 0;
   QS_UNROLL
   for (int k = 0; k < kVectors; ++k) {
@@ -125,16 +125,36 @@ QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsig
     if (Declaration) c = QS_OR(c, QS_OR(QS_CMPEQ(at0, s.question), QS_CMPEQ(at0, s.dash)));
     bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c))) << (k * QS_WIDTH);
   }
-  const uint64_t beforeNul = (nul & (0 - nul)) - 1;
+  return bits;
+}
+
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
+                                                const VecProbes &s) {
+  // The NUL's place by reading up to it, not from the vector mask, which only said that
+  // it lies in this block: the bytes after it may be past the end of the host's
+  // allocation, and a checker such as valgrind would count every bit as depending on them.
+  unsigned end = skip;
+  while (block[end] != '\0') ++end;
+  const uint64_t beforeNul = (uint64_t{1} << end) - 1;
+  const uint64_t bits = FirstAnchorBits<Patterns, Declaration>(block, s);
   return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
 }
 
-// One block whose 64 bytes hold no NUL at or after `from`: its candidates, or the last
-// block's after it when those 64 hold the NUL, or nothing (the scan goes on).
+// One block whose 64 bytes hold no NUL at or after `from`: true with its candidates, or
+// false when it has none (the scan goes on).
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t live,
                                             const VecProbes &s, BlockScan *out) {
   const unsigned char *next = block + 64;
+  if (NulBits(next) != 0) {
+    // The text ends in the next 64 bytes: the far anchors of this block's last positions
+    // may lie past its end, so the first anchor alone filters here too, and the next call
+    // starts with the last block.
+    *out = {BlockScan::kCandidates, block, FirstAnchorBits<Patterns, Declaration>(block, s) & live,
+            next};
+    return true;
+  }
   uint64_t bits = 0;
   QS_UNROLL
   for (int k = 0; k < kVectors; ++k) {
@@ -146,11 +166,6 @@ QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t
     *out = {BlockScan::kCandidates, block, bits, next};
     return true;
   }
-  const uint64_t nextNul = NulBits(next);
-  if (nextNul != 0) {
-    *out = Last<Patterns, Declaration>(next, 0, nextNul, s);
-    return true;
-  }
   return false;
 }
 
@@ -160,7 +175,7 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
   const unsigned char *block = from - skip;
   const uint64_t nul = NulBits(block) & (~uint64_t{0} << skip);
-  if (nul != 0) return Last<Patterns, Declaration>(block, skip, nul, s);
+  if (nul != 0) return Last<Patterns, Declaration>(block, skip, s);
   if (block == stop) return {BlockScan::kStopped, nullptr, 0, from};
   BlockScan out;
   // The first block apart, for its positions before `from`; the loop then leaves at the
