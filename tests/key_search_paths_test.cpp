@@ -174,6 +174,14 @@ std::vector<KeyCase> Cases() {
     c.push_back({"crc of every length, padded to 8", Filler(70) + Key(Padded(upper, 8)), upper, 8,
                  70, true});
   }
+  // A CRC longer than the anchors reach: the third and fourth anchors stop at the 64th
+  // byte of the key, inside the CRC.
+  {
+    const std::string longCrc = std::string(66, 'A') + "7";
+    c.push_back({"crc longer than the anchors reach", Filler(90) + Key(longCrc.substr(0, 66) + "8") +
+                                                          Filler(7) + Key(longCrc) + Filler(5),
+                 longCrc, 8, 90 + Key(longCrc).size() + 7, true});
+  }
   // Near-keys that pass all four anchors ('>', first and last CRC character, '<') and
   // fail in between: the filter lets every one through and verification must reject it.
   {
