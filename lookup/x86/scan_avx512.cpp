@@ -1,7 +1,6 @@
 // scan_avx512.cpp - the candidate scan, 64 bytes at a time with AVX-512BW.
 //
-// The same steps as scan_kernel.h (read its notes on page safety: they hold here word for
-// word, with one vector per 64-byte block). A comparison into a mask register runs on one
+// The steps are scan_steps.h's, with one vector per 64-byte block. A comparison into a mask register runs on one
 // port only, which would set the pace, so the anchors of a pattern are not compared one by
 // one: each anchor's load is XORed with its byte and the differences ORed together, three
 // inputs to one ternary-logic instruction, and one test per pattern asks which positions
@@ -16,19 +15,10 @@
 
 #include <immintrin.h>
 
-#if defined(__clang__) || defined(__GNUC__)
-#define QS_NO_ASAN __attribute__((no_sanitize_address))
-#else
-#define QS_NO_ASAN
-#endif
-
-#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
-#define QS_ENTRY __attribute__((force_align_arg_pointer))
-#else
-#define QS_ENTRY
-#endif
+#include "lookup/x86/scan_attributes.h"
 
 #define QS_ATTRIBUTES QUORVEL_TARGET("avx512f,avx512bw")
+#define QS_NAME ScanAvx512
 
 namespace quorvel::lookup::x86 {
 
@@ -108,9 +98,9 @@ QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, con
   return all;
 }
 
-QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 NulMask(const unsigned char *block) {
+QS_ATTRIBUTES QS_NO_ASAN inline uint64_t NulBits(const unsigned char *block) {
   const __m512i v = Load(block);
-  return _mm512_testn_epi8_mask(v, v);
+  return ToBits(_mm512_testn_epi8_mask(v, v));
 }
 
 // Near the NUL the anchors past the first may lie in a page that cannot be read, so only
@@ -131,79 +121,23 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t FirstAnchorBits(const unsigned char *bl
 }
 
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
-                                                const VecProbes &s) {
-  // The NUL's place by reading up to it, not from the vector mask, which only said that
-  // it lies in this block: the bytes after it may be past the end of the host's
-  // allocation, and a checker such as valgrind would count every bit as depending on them.
-  unsigned end = skip;
-  while (block[end] != '\0') ++end;
-  const uint64_t beforeNul = (uint64_t{1} << end) - 1;
-  const uint64_t bits = FirstAnchorBits<Patterns, Declaration>(block, s);
-  return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
+QS_ATTRIBUTES QS_NO_ASAN inline uint64_t CandidateBits(const unsigned char *block,
+                                                        const VecProbes &s) {
+  return ToBits(Candidates<Patterns, Declaration>(block, s));
 }
 
-// One block whose 64 bytes hold no NUL at or after `from`: true with its candidates, or
-// false when it has none (the scan goes on).
+// The loop's one test, in mask registers only (a 32-bit build has no 64-bit general
+// register to move a mask into).
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t live,
-                                            const VecProbes &s, BlockScan *out) {
-  const unsigned char *next = block + 64;
-  if (ToBits(NulMask(next)) != 0) {
-    // The text ends in the next 64 bytes: the far anchors of this block's last positions
-    // may lie past its end, so the first anchor alone filters here too, and the next call
-    // starts with the last block.
-    *out = {BlockScan::kCandidates, block, FirstAnchorBits<Patterns, Declaration>(block, s) & live,
-            next};
-    return true;
-  }
-  const uint64_t bits = ToBits(Candidates<Patterns, Declaration>(block, s)) & live;
-  if (bits != 0) {
-    *out = {BlockScan::kCandidates, block, bits, next};
-    return true;
-  }
-  return false;
-}
-
-template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
-                                        const VecProbes &s) {
-  const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
-  const unsigned char *block = from - skip;
-  const uint64_t nul = ToBits(NulMask(block)) & (~uint64_t{0} << skip);
-  if (nul != 0) return Last<Patterns, Declaration>(block, skip, s);
-  if (block == stop) return {BlockScan::kStopped, nullptr, 0, from};
-  BlockScan out;
-  // The first block apart, for its positions before `from`; the loop then keeps nothing
-  // but mask registers and leaves at the first block that needs a closer look.
-  if (Settle<Patterns, Declaration>(block, ~uint64_t{0} << skip, s, &out)) return out;
-  for (;;) {
-    block += 64;
-    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
-    const __mmask64 nextNul = NulMask(block + 64);
-    const __mmask64 c = Candidates<Patterns, Declaration>(block, s);
-    if (!_kortestz_mask64_u8(c, nextNul) &&
-        Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
-      return out;
-    }
-  }
+QS_ATTRIBUTES QS_NO_ASAN inline bool MayHold(const unsigned char *block, const VecProbes &s) {
+  const __m512i next = Load(block + 64);
+  return !_kortestz_mask64_u8(Candidates<Patterns, Declaration>(block, s),
+                              _mm512_testn_epi8_mask(next, next));
 }
 
 }  // namespace
 
-QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan ScanAvx512(const unsigned char *from,
-                                                         const unsigned char *stop,
-                                                         const ProbeSet &set) {
-  const VecProbes s = Broadcast(set);
-  const int n = set.patternCount;
-  if (set.declaration) {
-    if (n == 0) return Scan<0, true>(from, stop, s);
-    if (n == 1) return Scan<1, true>(from, stop, s);
-    return Scan<2, true>(from, stop, s);
-  }
-  if (n <= 1) return Scan<1, false>(from, stop, s);
-  return Scan<2, false>(from, stop, s);
-}
+#include "lookup/x86/scan_steps.h"
 
 }  // namespace quorvel::lookup::x86
 

@@ -1,5 +1,6 @@
-// scan_kernel.h - the vector candidate scan, written once and compiled once per
-// instruction set (SSE2, AVX2) by the file that includes it.
+// scan_kernel.h - the vector candidate scan's comparisons, written once and compiled once
+// per instruction set (SSE2, AVX2) by the file that includes it; the steps around them are
+// in scan_steps.h.
 //
 // The including file defines:
 //   QS_NAME          the name of the entry point
@@ -11,37 +12,7 @@
 //   QS_OR, QS_AND, QS_CMPEQ, QS_MIN (unsigned bytes)
 //   QS_MOVEMASK(v)   top bit of each byte, as an integer of QS_WIDTH bits
 //   QS_ZERO()        all bytes zero
-//
-// One step covers 64 aligned bytes B. Its candidates need the anchors of every position
-// in B, which lie up to kMaxAnchor bytes further on, so each step first loads the next 64
-// bytes and tests them for the NUL: one branch per 64 bytes decides both "no candidate"
-// and "the text goes on". When the next 64 hold the NUL, the step still finishes B and the
-// last block is taken on its own, with the first anchor alone.
-//
-// Page safety. Every aligned 64-byte block lies inside one page. The first block holds the
-// scan's first position, so its page is readable although the block may begin before it.
-// A block is loaded only when the one before it holds no NUL at a scanned position: the
-// NUL, and so the text, goes on into it, and its page is readable. The unaligned anchor
-// loads of a step lie in B and the next 64 bytes, both already shown readable. Bytes read
-// before the first position or after the NUL are masked off and never yield a candidate.
-// These reads lie outside the C++ abstract machine, so the kernel is kept away from
-// AddressSanitizer, which would report them although the hardware cannot fault.
-
-#if defined(__clang__) || defined(__GNUC__)
-#define QS_NO_ASAN __attribute__((no_sanitize_address))
-#define QS_UNROLL _Pragma("GCC unroll 4")
-#else
-#define QS_NO_ASAN
-#define QS_UNROLL
-#endif
-
-// A 32-bit caller may hand us a stack aligned to 4 bytes only, and a spilled vector needs
-// 16 or 32, so on i386 the entry realigns the stack itself.
-#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
-#define QS_ENTRY __attribute__((force_align_arg_pointer))
-#else
-#define QS_ENTRY
-#endif
+#include "lookup/x86/scan_attributes.h"
 
 namespace quorvel::lookup::x86 {
 
@@ -129,96 +100,36 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t FirstAnchorBits(const unsigned char *bl
 }
 
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline BlockScan Last(const unsigned char *block, unsigned skip,
-                                                const VecProbes &s) {
-  // The NUL's place by reading up to it, not from the vector mask, which only said that
-  // it lies in this block: the bytes after it may be past the end of the host's
-  // allocation, and a checker such as valgrind would count every bit as depending on them.
-  unsigned end = skip;
-  while (block[end] != '\0') ++end;
-  const uint64_t beforeNul = (uint64_t{1} << end) - 1;
-  const uint64_t bits = FirstAnchorBits<Patterns, Declaration>(block, s);
-  return {BlockScan::kEnd, block, bits & beforeNul & (~uint64_t{0} << skip), nullptr};
-}
-
-// One block whose 64 bytes hold no NUL at or after `from`: true with its candidates, or
-// false when it has none (the scan goes on).
-template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t live,
-                                            const VecProbes &s, BlockScan *out) {
-  const unsigned char *next = block + 64;
-  if (NulBits(next) != 0) {
-    // The text ends in the next 64 bytes: the far anchors of this block's last positions
-    // may lie past its end, so the first anchor alone filters here too, and the next call
-    // starts with the last block.
-    *out = {BlockScan::kCandidates, block, FirstAnchorBits<Patterns, Declaration>(block, s) & live,
-            next};
-    return true;
-  }
+QS_ATTRIBUTES QS_NO_ASAN inline uint64_t CandidateBits(const unsigned char *block,
+                                                        const VecProbes &s) {
   uint64_t bits = 0;
   QS_UNROLL
   for (int k = 0; k < kVectors; ++k) {
     const QS_VEC c = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
     bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c))) << (k * QS_WIDTH);
   }
-  bits &= live;
-  if (bits != 0) {
-    *out = {BlockScan::kCandidates, block, bits, next};
-    return true;
-  }
-  return false;
+  return bits;
 }
 
+// The loop's one test: the candidates of all vectors and the NUL test of the next 64
+// bytes (their minimum against zero) folded into a single mask.
 template <int Patterns, bool Declaration>
-QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
-                                        const VecProbes &s) {
-  const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
-  const unsigned char *block = from - skip;
-  const uint64_t nul = NulBits(block) & (~uint64_t{0} << skip);
-  if (nul != 0) return Last<Patterns, Declaration>(block, skip, s);
-  if (block == stop) return {BlockScan::kStopped, nullptr, 0, from};
-  BlockScan out;
-  // The first block apart, for its positions before `from`; the loop then leaves at the
-  // first block that needs a closer look, which Settle takes again from the start.
-  if (Settle<Patterns, Declaration>(block, ~uint64_t{0} << skip, s, &out)) return out;
-  for (;;) {
-    block += 64;
-    if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
-    // The next 64 bytes, for their NUL: the same test for all of them at once.
-    const unsigned char *next = block + 64;
-    QS_VEC low = QS_LOAD(next);
-    QS_UNROLL
-    for (int k = 1; k < kVectors; ++k) low = QS_MIN(low, QS_LOAD(next + k * QS_WIDTH));
-    QS_VEC any = QS_CMPEQ(low, QS_ZERO());
-    QS_UNROLL
-    for (int k = 0; k < kVectors; ++k) {
-      const QS_VEC c = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
-      any = QS_OR(any, c);
-    }
-    if (QS_MOVEMASK(any) != 0 && Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
-      return out;
-    }
+QS_ATTRIBUTES QS_NO_ASAN inline bool MayHold(const unsigned char *block, const VecProbes &s) {
+  const unsigned char *next = block + 64;
+  QS_VEC low = QS_LOAD(next);
+  QS_UNROLL
+  for (int k = 1; k < kVectors; ++k) low = QS_MIN(low, QS_LOAD(next + k * QS_WIDTH));
+  QS_VEC any = QS_CMPEQ(low, QS_ZERO());
+  QS_UNROLL
+  for (int k = 0; k < kVectors; ++k) {
+    const QS_VEC c = Candidates<Patterns, Declaration>(block + k * QS_WIDTH, s);
+    any = QS_OR(any, c);
   }
+  return QS_MOVEMASK(any) != 0;
 }
 
 }  // namespace
 
-QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
-                                                      const unsigned char *stop,
-                                                      const ProbeSet &set) {
-  const VecProbes s = Broadcast(set);
-  const int n = set.patternCount;
-  if (set.declaration) {
-    if (n == 0) return Scan<0, true>(from, stop, s);
-    if (n == 1) return Scan<1, true>(from, stop, s);
-    return Scan<2, true>(from, stop, s);
-  }
-  if (n <= 1) return Scan<1, false>(from, stop, s);
-  return Scan<2, false>(from, stop, s);
-}
+#include "lookup/x86/scan_steps.h"
 
 }  // namespace quorvel::lookup::x86
-
-#undef QS_NO_ASAN
-#undef QS_UNROLL
-#undef QS_ENTRY
