@@ -2,10 +2,13 @@
 //
 // A scan does not find matches; it finds candidates: positions whose bytes agree with a
 // pattern at a few fixed distances (its anchors), so that the caller verifies only a
-// rare handful with MatchesAt. Every pattern is anchored at its first two bytes and at two
-// more adjacent ones further in (for a key, the CRC's last character and the '<' after
-// it): four bytes at fixed distances almost never agree by chance, whatever values a list
-// holds, where a single byte pair such as '>' and a digit would let through every number.
+// rare handful with MatchesAt. A pattern has four anchors: its first two bytes and two
+// adjacent ones further in (for a key, the CRC's last character and the '<' after it).
+// The vector scans test the first and the two far ones, and the second too where they load
+// its bytes anyway (while the declaration test rides along): three bytes at fixed
+// distances, a value of exactly the CRC's length that starts and ends like the key, seldom
+// agree by chance, whatever values a list holds, where a single byte pair such as '>' and
+// a digit would let through every number. The portable scan tests the first two.
 //
 // Anchors compare bytes with 0x20 set on both sides, which folds ASCII letter case. It
 // also lets through a byte that differs from the anchor in that bit alone (a control

@@ -84,7 +84,10 @@ QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, con
   int n = 0;
   for (int i = 0; i < Patterns; ++i) {
     const VecProbe &q = s.patterns[i];
-    __m512i d = XorOr(at1, q.second, _mm512_xor_si512(at0, q.first));
+    // The second anchor's load nearly always splits a cache line; it is paid for only
+    // while the declaration pair needs it anyway.
+    __m512i d = _mm512_xor_si512(at0, q.first);
+    if (Declaration) d = XorOr(at1, q.second, d);
     d = XorOr(LoadU(p + q.thirdAt), q.third, d);
     d = XorOr(LoadU(p + q.thirdAt + 1), q.fourth, d);
     c[n++] = Agree(d, s);

@@ -47,17 +47,22 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
 }
 
 // The candidates among the QS_WIDTH positions at p (aligned): all bytes set where every
-// anchor of some pattern agrees. The patterns share their first byte (the keys' '>'), and
-// their second anchors are taken together: a wider filter, never a narrower one.
+// tested anchor of some pattern agrees. The patterns share their first byte (the keys'
+// '>'). The second anchor costs a load of its own and is tested only while the
+// declaration pair, which needs that load, rides along; two patterns' second anchors are
+// then taken together: a wider filter, never a narrower one.
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline QS_VEC Candidates(const unsigned char *p, const VecProbes &s) {
   const QS_VEC at0 = QS_OR(QS_LOAD(p), s.fold);
   const QS_VEC at1 = QS_OR(QS_LOADU(p + 1), s.fold);
   QS_VEC c = QS_ZERO();
   if (Patterns > 0) {
-    QS_VEC second = QS_CMPEQ(at1, s.patterns[0].second);
-    if (Patterns == 2) second = QS_OR(second, QS_CMPEQ(at1, s.patterns[1].second));
-    const QS_VEC head = QS_AND(QS_CMPEQ(at0, s.patterns[0].first), second);
+    QS_VEC head = QS_CMPEQ(at0, s.patterns[0].first);
+    if (Declaration) {
+      QS_VEC second = QS_CMPEQ(at1, s.patterns[0].second);
+      if (Patterns == 2) second = QS_OR(second, QS_CMPEQ(at1, s.patterns[1].second));
+      head = QS_AND(head, second);
+    }
     for (int i = 0; i < Patterns; ++i) {
       const VecProbe &q = s.patterns[i];
       QS_VEC m = QS_AND(head, QS_CMPEQ(QS_OR(QS_LOADU(p + q.thirdAt), s.fold), q.third));
