@@ -1,6 +1,7 @@
 // extract_field.cpp - entry lookup: key, entry, element, conversion, entities, copy.
 #include "extract_field.h"
 
+#include <cstring>
 #include <string>
 
 #include "lookup/entities.h"
@@ -30,6 +31,23 @@ size_t CrcWidth(int32_t crcKind) {
     default:
       return 0;  // no padding
   }
+}
+
+// A value of ASCII bytes alone reads the same in UTF-8 and in every ANSI code page, so it
+// needs neither the conversion nor, on a list whose declaration the key's pass left
+// unsettled, the rest of the text read for it.
+bool IsAscii(std::string_view value) {
+  const char *p = value.data();
+  size_t left = value.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080u) != 0) return false;
+  }
+  for (; left > 0; ++p, --left) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
 }
 
 std::string KeyText(std::string_view crc, std::string_view keyTag) {
@@ -82,9 +100,14 @@ int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const cha
 
   std::string_view value(listText + valueBegin, valueEnd - valueBegin);
   std::string converted;
-  if (found.utf8) {
-    converted = platform::Utf8ToAnsi(value);
-    value = converted;
+  if (!IsAscii(value)) {
+    const bool utf8 = found.declarationFrom == lookup::kNotFound
+                          ? found.utf8
+                          : lookup::DeclaresUtf8(listText, found.declarationFrom, scans);
+    if (utf8) {
+      converted = platform::Utf8ToAnsi(value);
+      value = converted;
+    }
   }
   return CopyOutResult(lookup::DecodeEntities(value), out, outSize);
 }

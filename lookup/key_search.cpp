@@ -39,8 +39,7 @@ KeyMatch FindKeyScalarOnly(const char *text, const KeyForms &keys) {
 
 KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanContext &context) {
   if (!ProbesApply(keys)) {
-    const KeyMatch key = FindKeyScalarOnly(text, keys);
-    return {key, key.pos != kNotFound && DeclaresUtf8(text, 0, context)};
+    return {FindKeyScalarOnly(text, keys), false, 0};
   }
   const bool distinct = keys.padded != keys.plain;
   ProbeSet probes;
@@ -76,9 +75,7 @@ KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanCont
     }
     if (pos >= paddedBack && MatchesAt(text, pos - paddedBack, keys.padded)) {
       const size_t at = pos - paddedBack;
-      // The declaration may go on past the key: read on for it alone.
-      const bool utf8 = declaration.settled ? declaration.utf8 : DeclaresUtf8(text, at, context);
-      return {{at, keys.padded.size()}, utf8};
+      return {{at, keys.padded.size()}, declaration.utf8, declaration.settled ? kNotFound : at};
     }
     if (distinct && plain.pos == kNotFound && pos >= plainBack &&
         MatchesAt(text, pos - plainBack, keys.plain)) {
@@ -90,7 +87,7 @@ KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanCont
     }
   }
   // The whole text was read: an unsettled declaration test found neither "UTF-8" nor "?>".
-  return {plain, declaration.utf8};
+  return {plain, declaration.utf8, kNotFound};
 }
 
 KeyMatch FindKeyAlong(ScanPath path, const char *text, const KeyForms &keys) {

@@ -22,13 +22,19 @@ struct KeyMatch {
 
 struct KeyLookup {
   KeyMatch key;
-  bool utf8;  // the list declares UTF-8 (DeclaresUtf8); meaningful only when a key was found
+  // Whether the list declares UTF-8 (DeclaresUtf8), when the pass could tell; meaningful
+  // only when a key was found.
+  bool utf8;
+  // kNotFound when utf8 is settled; else the text before this position was read without
+  // settling it, and DeclaresUtf8(text, declarationFrom, ...) goes on from there.
+  size_t declarationFrom;
 };
 
 // The first occurrence of the padded key anywhere in the text; failing that, the first
 // occurrence of the plain key. Both are looked for in one pass over the text, and the
-// test for a UTF-8 declaration rides along: a list without one is read to its end for
-// that test, and this way the part before the key is not read twice.
+// test for a UTF-8 declaration rides along until it is settled, so that the part before
+// the key is never read twice. The pass stops at the key: on a list without a
+// declaration the rest is read only if the value needs the answer.
 KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanContext &context);
 
 // The key alone, along one path (kChosen: as the exports search). A path this CPU cannot

@@ -257,7 +257,11 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
         const KeyMatch m1 = found.key;
         EXPECT_EQ(m1.pos, reference.pos) << k.what << ", " << p.name << ", start +" << shift;
         if (m1.pos != kNotFound) {
-          EXPECT_EQ(found.utf8, DeclaresUtf8(t1)) << k.what << ", " << p.name << ", declaration";
+          // Left unsettled, the test goes on from where the pass stopped.
+          const bool utf8 = found.declarationFrom == kNotFound
+                                ? found.utf8
+                                : DeclaresUtf8(t1, found.declarationFrom, context);
+          EXPECT_EQ(utf8, DeclaresUtf8(t1)) << k.what << ", " << p.name << ", declaration";
         }
         if (reference.pos != kNotFound) {
           EXPECT_EQ(m1.length, reference.length) << k.what;

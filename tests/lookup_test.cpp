@@ -117,6 +117,32 @@ std::vector<FieldCase> EncodingCases() {
   };
 }
 
+// A list whose declaration is settled only after the key: the question is left open by
+// the key's search and answered only for a value that is not ASCII alone.
+std::vector<FieldCase> EncodingSettledAfterTheKeyCases() {
+  const std::string nihongo = jp::kNihongoUtf8;
+  const std::string sjis = jp::kNihongoSjis;
+  const std::string game = Titled("12345678", nihongo);
+  std::vector<FieldCase> cases = {
+      {"no declaration, utf-8 only after the key converts", game + "<!-- utf-8 -->", "12345678", 0,
+       64, 6, sjis},
+      {"no declaration, \"?>\" after the key before utf-8: bytes pass", game + "<?pi?>UTF-8",
+       "12345678", 0, 64, 9, nihongo},
+      {"no declaration, utf-8 nowhere: bytes pass", game, "12345678", 0, 64, 9, nihongo},
+      {"an ASCII value of a list with no declaration", Titled("12345678", "Plain & simple") + "UTF-8",
+       "12345678", 0, 64, 14, "Plain & simple"},
+  };
+  // One byte past ASCII anywhere in the value, a few words in: a lone continuation byte,
+  // which the conversion makes the default character.
+  for (size_t ascii : {0, 1, 7, 8, 9, 15, 16, 17, 31}) {
+    const std::string prefix(ascii, 'a');
+    cases.push_back({"utf-8 after the key, one byte 0x80 after " + std::to_string(ascii) + " bytes",
+                     Titled("12345678", prefix + "\x80z") + "utf-8", "12345678", 0, 64,
+                     static_cast<int32_t>(ascii + 2), prefix + "?z"});
+  }
+  return cases;
+}
+
 std::vector<FieldCase> EntityCases() {
   auto titled = [](const std::string &title) { return GameList({Titled("12345678", title)}); };
   return {
@@ -144,6 +170,12 @@ TEST_P(Lookup, FindsTheEntryAndItsElement) {
 
 TEST_P(Lookup, ConvertsDeclaredUtf8) {
   for (const FieldCase &c : EncodingCases()) ExpectText(LoadPlugin(GetParam()).GetTitle, c);
+}
+
+TEST_P(Lookup, ConvertsWhenUtf8IsNamedOnlyAfterTheKey) {
+  for (const FieldCase &c : EncodingSettledAfterTheKeyCases()) {
+    ExpectText(LoadPlugin(GetParam()).GetTitle, c);
+  }
 }
 
 TEST_P(Lookup, DecodesEntitiesOnce) {
