@@ -1,6 +1,7 @@
 // game_lists.cpp - generating the benchmark lists: same bytes on every run and platform.
 #include "game_lists.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -107,6 +108,27 @@ GameList WithMarkerAttributes(GameList list, const std::string &name) {
   list.text = std::move(text);
   list.name = name;
   return list;
+}
+
+std::vector<size_t> FillReads(const GameList &list) {
+  const std::string &t = list.text;
+  const size_t declarationEnd = t.find("?>");
+  std::vector<size_t> reads;
+  for (const std::string &crc : list.crcs) {
+    const std::string key = ">" + crc + "</ROMCRC>";
+    const size_t at = t.find(key);
+    const size_t entry = t.rfind("<GAME>", at);
+    for (const char *tag : kFieldTags) {
+      const std::string open = "<" + std::string(tag) + ">";
+      const size_t begin = t.find(open, entry) + open.size();
+      const size_t end = t.find("</" + std::string(tag) + ">", begin);
+      const bool ascii = std::all_of(t.begin() + begin, t.begin() + end,
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      const bool settled = declarationEnd != std::string::npos && declarationEnd < at;
+      reads.push_back(ascii || settled ? at + key.size() : t.size());
+    }
+  }
+  return reads;
 }
 
 }  // namespace quorvel::bench

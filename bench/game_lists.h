@@ -41,4 +41,10 @@ GameList WithMarkerAttributes(GameList list, const std::string &name);
 // The eight elements the getters read; the copying reference looks up these.
 extern const char *const kFieldTags[8];
 
+// What each call of a catalog fill (every entry, the eight kFieldTags in turn) cannot help
+// reading, in bytes: the text up to the end of its key, and all of it when the value is
+// not ASCII and no "?>" comes before the key (then only the rest of the text can tell
+// whether the list declares UTF-8). A fill's floor is reading that much for every call.
+std::vector<size_t> FillReads(const GameList &list);
+
 }  // namespace quorvel::bench

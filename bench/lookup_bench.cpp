@@ -240,6 +240,14 @@ void RegisterFill(const GameList &l, size_t copyingStride) {
   benchmark::RegisterBenchmark((base + "strlen").c_str(), [&l](benchmark::State &s) {
     for (auto _ : s) benchmark::DoNotOptimize(std::strlen(l.text.c_str()));
   });
+  // The fill's floor: every call reads what it cannot help reading, at strnlen's pace.
+  const std::vector<size_t> reads = quorvel::bench::FillReads(l);
+  benchmark::RegisterBenchmark((base + "floor").c_str(), [&l, reads](benchmark::State &s) {
+    for (auto _ : s) {
+      for (size_t n : reads) benchmark::DoNotOptimize(strnlen(l.text.c_str(), n));
+    }
+    s.counters["calls"] = static_cast<double>(reads.size());
+  })->Iterations(1);
 }
 
 // --- the table: per-call medians and their ratios ----------------------------------------
@@ -291,6 +299,12 @@ void PrintTable(const TableReporter &t, const std::map<std::string, size_t> &fil
       std::printf("%-34s %12.3f %12.3f   seconds per whole fill of %.0f calls (copying: "
                   "sampled entries, scaled)\n",
                   "", ours.nsPerCall * calls / 1e9, copying.nsPerCall * calls / 1e9, calls);
+      if (impls.count("floor")) {
+        const Row fillFloor = get("floor");
+        std::printf("%-34s %12.3f %12s   seconds for the fill's floor (what each call must read, "
+                    "by strnlen): ours %.2f times it\n",
+                    "", fillFloor.nsPerCall * calls / 1e9, "", ours.nsPerCall / fillFloor.nsPerCall);
+      }
     }
   }
   std::printf("\n%-34s %12s %12s %9s\n", "GetTitle along one path (median)", "path", "ns",

@@ -1,6 +1,7 @@
 // lookup_timer.cpp - the Windows-side benchmark: the real DLL, loaded with LoadLibrary,
-// against a copying reference lookup and an SSE2 scan for the NUL, timed with
-// QueryPerformanceCounter. Prints the median of several runs per case, per call.
+// against a copying reference lookup and an SSE2 scan for the NUL (for a fill: of what each
+// call cannot help reading), timed with QueryPerformanceCounter. Prints the median of
+// several runs per case, per call.
 #include <windows.h>
 
 #include <algorithm>
@@ -149,10 +150,16 @@ int main(int argc, char **argv) {
       }
     }
     const double copying = calls == 0 ? 0 : (Now() - cstart) / static_cast<double>(calls);
-    row("fill/" + l.name, ours, copying, floor);
-    std::printf("%-28s %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",
+    // The fill's floor: every call reads what it cannot help reading (FillReads).
+    const std::vector<size_t> reads = quorvel::bench::FillReads(l);
+    const double fstart = Now();
+    for (size_t n : reads) g_sink = static_cast<long long>(quorvel::bench::Sse2Strnlen(text, n));
+    const double fillFloor = (Now() - fstart) / static_cast<double>(reads.size());
+    row("fill/" + l.name, ours, copying, fillFloor);
+    std::printf("%-28s %12.3f %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",
                 ours * static_cast<double>(l.crcs.size() * 8) / 1e9,
-                copying * static_cast<double>(l.crcs.size() * 8) / 1e9, l.crcs.size() * 8,
+                copying * static_cast<double>(l.crcs.size() * 8) / 1e9,
+                fillFloor * static_cast<double>(reads.size()) / 1e9, l.crcs.size() * 8,
                 stride > 1 ? " (copying: sampled entries, scaled)" : "");
   }
   FreeLibrary(module);

@@ -9,4 +9,8 @@ namespace quorvel::bench {
 // The CPU must have SSE2.
 size_t Sse2Strlen(const char *text);
 
+// The same, reading no further than the block that holds text[limit - 1]: min(length,
+// limit) for the part of a text that a call cannot help reading.
+size_t Sse2Strnlen(const char *text, size_t limit);
+
 }  // namespace quorvel::bench
