@@ -114,9 +114,11 @@ std::vector<size_t> FillReads(const GameList &list) {
   const std::string &t = list.text;
   const size_t declarationEnd = t.find("?>");
   std::vector<size_t> reads;
+  size_t at = 0;
   for (const std::string &crc : list.crcs) {
+    // The CRCs are unique and in list order: each key lies after the one before.
     const std::string key = ">" + crc + "</ROMCRC>";
-    const size_t at = t.find(key);
+    at = t.find(key, at);
     const size_t entry = t.rfind("<GAME>", at);
     for (const char *tag : kFieldTags) {
       const std::string open = "<" + std::string(tag) + ">";

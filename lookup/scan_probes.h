@@ -4,11 +4,10 @@
 // pattern at a few fixed distances (its anchors), so that the caller verifies only a
 // rare handful with MatchesAt. A pattern has four anchors: its first two bytes and two
 // adjacent ones further in (for a key, the CRC's last character and the '<' after it).
-// The vector scans test the first and the two far ones, and the second too where they load
-// its bytes anyway (while the declaration test rides along): three bytes at fixed
-// distances, a value of exactly the CRC's length that starts and ends like the key, seldom
-// agree by chance, whatever values a list holds, where a single byte pair such as '>' and
-// a digit would let through every number. The portable scan tests the first two.
+// The vector scans test the first and the two far ones: three bytes at fixed distances, a
+// value of exactly the CRC's length that ends like the key, seldom agree by chance,
+// whatever values a list holds, where a single byte pair such as '>' and a digit would
+// let through every number. The portable scan tests the first two.
 //
 // Anchors compare bytes with 0x20 set on both sides, which folds ASCII letter case. It
 // also lets through a byte that differs from the anchor in that bit alone (a control
@@ -37,9 +36,18 @@ struct Probe {
 // (clamped so that the anchors lie inside the pattern and within reach).
 Probe MakeProbe(std::string_view pattern, size_t thirdAt);
 
-// Up to two patterns, and optionally the pair "?>" and "-8" that end the XML declaration
-// and end "UTF-8" (the declaration test rides along with the key search). Two patterns
-// must share their first byte, as the two forms of a key do ('>').
+// The pair "?>" and "-8" that end the XML declaration and end "UTF-8", as the vector scans
+// look for them: a byte b with (b | kDeclarationBeforeSet) == kDeclarationBeforeAll ('?',
+// '-', '/', '=' and four control bytes), then one with (b | kDeclarationAfterSet) ==
+// kDeclarationAfterAll ('>', '8', '<', ':' and four more). Two sets cost less than two
+// patterns; the crossed pairs and the others ("/>", or "/8" in a date) are rare, and the
+// declaration test throws them out.
+constexpr unsigned char kDeclarationBeforeSet = 0x32, kDeclarationBeforeAll = 0x3F;
+constexpr unsigned char kDeclarationAfterSet = 0x26, kDeclarationAfterAll = 0x3E;
+
+// Up to two patterns, and optionally the declaration pair (the declaration test rides
+// along with the key search). Two patterns must share their first byte, as the two forms
+// of a key do ('>').
 struct ProbeSet {
   Probe patterns[2];
   int patternCount = 0;

@@ -261,7 +261,8 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
           const bool utf8 = found.declarationFrom == kNotFound
                                 ? found.utf8
                                 : DeclaresUtf8(t1, found.declarationFrom, context);
-          EXPECT_EQ(utf8, DeclaresUtf8(t1)) << k.what << ", " << p.name << ", declaration";
+          ScanContext scalar(KeySearchPath::kScalar);
+          EXPECT_EQ(utf8, DeclaresUtf8(t1, 0, scalar)) << k.what << ", " << p.name << ", declaration";
         }
         if (reference.pos != kNotFound) {
           EXPECT_EQ(m1.length, reference.length) << k.what;
@@ -303,7 +304,7 @@ TEST(KeySearchPaths, KeysOutsideTheFilterFallBackToTheReference) {
 TEST(KeySearchPaths, TheDeclarationAnswerFollowsTheKeyOnEveryPath) {
   const std::string key = Key("00ABCD12");
   const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-  const std::vector<KeyCase> cases = {
+  std::vector<KeyCase> cases = {
       {"declared, key after", decl + Filler(90) + key, "ABCD12", 8, 0, true},
       {"other encoding", "<?xml encoding=\"Shift_JIS\"?>" + Filler(90) + key + "UTF-8", "ABCD12",
        8, 0, true},
@@ -320,6 +321,14 @@ TEST(KeySearchPaths, TheDeclarationAnswerFollowsTheKeyOnEveryPath) {
       {"plain key, declaration after it", Filler(10) + Key("ABCD12") + Filler(100) + "utf-8?>",
        "ABCD12", 8, 0, false},
   };
+  // The vector scans take the pair as two sets of bytes: every other pair of them (crossed,
+  // or "/>" and "/8" as lists hold them) is a candidate that must fail.
+  std::string decoys;
+  while (decoys.size() < 600) decoys += "/>/8=<?<-<->?8\r<=:\x0d\x1e\x2f\x3c";
+  cases.push_back({"pairs of the declaration's sets before the key", decoys + key + "UTF-8",
+                   "ABCD12", 8, 0, true});
+  cases.push_back({"and before the end of a declaration", decoys + "?>" + key + "UTF-8", "ABCD12",
+                   8, 0, true});
   for (const KeyCase &k : cases) ExpectAllPathsAgree(k, false);
 }
 

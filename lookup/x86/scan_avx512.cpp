@@ -1,10 +1,10 @@
 // scan_avx512.cpp - the candidate scan, 64 bytes at a time with AVX-512BW.
 //
-// The steps are scan_steps.h's, with one vector per 64-byte block. A comparison into a mask register runs on one
-// port only, which would set the pace, so the anchors of a pattern are not compared one by
-// one: each anchor's load is XORed with its byte and the differences ORed together, three
-// inputs to one ternary-logic instruction, and one test per pattern asks which positions
-// differ in no bit but the letter-case bit 0x20.
+// The steps are scan_steps.h's, with one vector per 64-byte block. A comparison into a mask
+// register runs on one port only, which would set the pace, so the anchors of a pattern are
+// not compared one by one: each anchor's load is XORed with its byte and the differences
+// ORed together, three inputs to one ternary-logic instruction, and one test for all the
+// patterns asks which positions differ in no bit but the letter-case bit 0x20.
 #include "lookup/x86/scan_x86.h"
 
 #if QUORVEL_X86
@@ -25,13 +25,14 @@ namespace quorvel::lookup::x86 {
 namespace {
 
 struct VecProbe {
-  __m512i first, second, third, fourth;
+  __m512i first, third, fourth;
   size_t thirdAt;
 };
 
 struct VecProbes {
   VecProbe patterns[2];
-  __m512i notFold, question, greater, dash, eight;
+  __m512i notFold, fold;
+  __m512i beforeSet, beforeXor, afterSet, afterXor;  // the declaration pair's two sets
 };
 
 QS_ATTRIBUTES QS_NO_ASAN inline __m512i Load(const unsigned char *p) { return _mm512_load_si512(p); }
@@ -42,13 +43,14 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
   VecProbes v;
   for (int i = 0; i < 2; ++i) {
     const Probe &p = set.patterns[i < set.patternCount ? i : 0];
-    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.third), Splat(p.fourth), p.thirdAt};
+    v.patterns[i] = {Splat(p.first), Splat(p.third), Splat(p.fourth), p.thirdAt};
   }
   v.notFold = Splat(static_cast<unsigned char>(~kFoldBit));
-  v.question = Splat('?' | kFoldBit);
-  v.greater = Splat('>' | kFoldBit);
-  v.dash = Splat('-' | kFoldBit);
-  v.eight = Splat('8' | kFoldBit);
+  v.fold = Splat(kFoldBit);
+  v.beforeSet = Splat(kDeclarationBeforeSet);
+  v.beforeXor = Splat(kDeclarationBeforeAll ^ kFoldBit);
+  v.afterSet = Splat(kDeclarationAfterSet);
+  v.afterXor = Splat(kDeclarationAfterAll ^ kFoldBit);
   return v;
 }
 
@@ -73,32 +75,33 @@ QS_ATTRIBUTES inline uint64_t ToBits(__mmask64 m) {
 #endif
 }
 
-// The candidates among the 64 positions at p (aligned). The anchors beyond the first are
+// The candidates among the 64 positions at p (aligned). The anchors past the first are
 // unaligned loads; they lie in this block and the next, whose page the caller has shown
 // to be readable.
+//
+// The patterns' differences are combined into one vector and one test: each carries the
+// letter-case bit, so that a position agrees with a pattern where its difference comes to
+// that bit alone, and the least of them tells whether any pattern agrees. The declaration
+// pair's two sets (scan_probes.h) come to that bit alone where (b | set) ^ (all ^ 0x20) is
+// taken: one ternary-logic instruction each.
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, const VecProbes &s) {
   const __m512i at0 = Load(p);
-  const __m512i at1 = LoadU(p + 1);
-  __mmask64 c[Patterns + 2];
-  int n = 0;
+  __m512i least = _mm512_setzero_si512();
+  if (Declaration) {
+    // 0x56: (a | b) ^ c
+    const __m512i before = _mm512_ternarylogic_epi32(at0, s.beforeSet, s.beforeXor, 0x56);
+    const __m512i after = _mm512_ternarylogic_epi32(LoadU(p + 1), s.afterSet, s.afterXor, 0x56);
+    least = _mm512_or_si512(before, after);
+  }
   for (int i = 0; i < Patterns; ++i) {
     const VecProbe &q = s.patterns[i];
-    // The second anchor's load nearly always splits a cache line; it is paid for only
-    // while the declaration pair needs it anyway.
-    __m512i d = _mm512_xor_si512(at0, q.first);
-    if (Declaration) d = XorOr(at1, q.second, d);
+    __m512i d = XorOr(at0, q.first, s.fold);
     d = XorOr(LoadU(p + q.thirdAt), q.third, d);
     d = XorOr(LoadU(p + q.thirdAt + 1), q.fourth, d);
-    c[n++] = Agree(d, s);
+    least = Declaration || i > 0 ? _mm512_min_epu8(least, d) : d;
   }
-  if (Declaration) {
-    c[n++] = Agree(XorOr(at1, s.greater, _mm512_xor_si512(at0, s.question)), s);
-    c[n++] = Agree(XorOr(at1, s.eight, _mm512_xor_si512(at0, s.dash)), s);
-  }
-  __mmask64 all = c[0];
-  for (int i = 1; i < n; ++i) all = _kor_mask64(all, c[i]);
-  return all;
+  return Agree(least, s);
 }
 
 QS_ATTRIBUTES QS_NO_ASAN inline uint64_t NulBits(const unsigned char *block) {
@@ -117,8 +120,7 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t FirstAnchorBits(const unsigned char *bl
     bits |= ToBits(Agree(_mm512_xor_si512(at0, s.patterns[i].first), s));
   }
   if (Declaration) {
-    bits |= ToBits(Agree(_mm512_xor_si512(at0, s.question), s)) |
-            ToBits(Agree(_mm512_xor_si512(at0, s.dash), s));
+    bits |= ToBits(Agree(_mm512_ternarylogic_epi32(at0, s.beforeSet, s.beforeXor, 0x56), s));
   }
   return bits;
 }

@@ -21,13 +21,13 @@ namespace {
 constexpr int kVectors = 64 / QS_WIDTH;
 
 struct VecProbe {
-  QS_VEC first, second, third, fourth;
+  QS_VEC first, third, fourth;
   size_t thirdAt;
 };
 
 struct VecProbes {
   VecProbe patterns[2];
-  QS_VEC fold, question, greater, dash, eight;
+  QS_VEC fold, beforeSet, beforeAll, afterSet, afterAll;
 };
 
 QS_ATTRIBUTES inline QS_VEC Splat(unsigned char c) { return QS_SET1(static_cast<char>(c)); }
@@ -36,33 +36,25 @@ QS_ATTRIBUTES inline VecProbes Broadcast(const ProbeSet &set) {
   VecProbes v;
   for (int i = 0; i < 2; ++i) {
     const Probe &p = set.patterns[i < set.patternCount ? i : 0];
-    v.patterns[i] = {Splat(p.first), Splat(p.second), Splat(p.third), Splat(p.fourth), p.thirdAt};
+    v.patterns[i] = {Splat(p.first), Splat(p.third), Splat(p.fourth), p.thirdAt};
   }
   v.fold = Splat(kFoldBit);
-  v.question = Splat('?' | kFoldBit);
-  v.greater = Splat('>' | kFoldBit);
-  v.dash = Splat('-' | kFoldBit);
-  v.eight = Splat('8' | kFoldBit);
+  v.beforeSet = Splat(kDeclarationBeforeSet);
+  v.beforeAll = Splat(kDeclarationBeforeAll);
+  v.afterSet = Splat(kDeclarationAfterSet);
+  v.afterAll = Splat(kDeclarationAfterAll);
   return v;
 }
 
 // The candidates among the QS_WIDTH positions at p (aligned): all bytes set where every
-// tested anchor of some pattern agrees. The patterns share their first byte (the keys'
-// '>'). The second anchor costs a load of its own and is tested only while the
-// declaration pair, which needs that load, rides along; two patterns' second anchors are
-// then taken together: a wider filter, never a narrower one.
+// anchor of some pattern agrees. The patterns share their first byte (the keys' '>'). The
+// declaration pair is taken as two sets (scan_probes.h).
 template <int Patterns, bool Declaration>
 QS_ATTRIBUTES QS_NO_ASAN inline QS_VEC Candidates(const unsigned char *p, const VecProbes &s) {
   const QS_VEC at0 = QS_OR(QS_LOAD(p), s.fold);
-  const QS_VEC at1 = QS_OR(QS_LOADU(p + 1), s.fold);
   QS_VEC c = QS_ZERO();
   if (Patterns > 0) {
-    QS_VEC head = QS_CMPEQ(at0, s.patterns[0].first);
-    if (Declaration) {
-      QS_VEC second = QS_CMPEQ(at1, s.patterns[0].second);
-      if (Patterns == 2) second = QS_OR(second, QS_CMPEQ(at1, s.patterns[1].second));
-      head = QS_AND(head, second);
-    }
+    const QS_VEC head = QS_CMPEQ(at0, s.patterns[0].first);
     for (int i = 0; i < Patterns; ++i) {
       const VecProbe &q = s.patterns[i];
       QS_VEC m = QS_AND(head, QS_CMPEQ(QS_OR(QS_LOADU(p + q.thirdAt), s.fold), q.third));
@@ -71,8 +63,9 @@ QS_ATTRIBUTES QS_NO_ASAN inline QS_VEC Candidates(const unsigned char *p, const 
     }
   }
   if (Declaration) {
-    c = QS_OR(c, QS_AND(QS_CMPEQ(at0, s.question), QS_CMPEQ(at1, s.greater)));
-    c = QS_OR(c, QS_AND(QS_CMPEQ(at0, s.dash), QS_CMPEQ(at1, s.eight)));
+    const QS_VEC before = QS_CMPEQ(QS_OR(at0, s.beforeSet), s.beforeAll);
+    const QS_VEC after = QS_CMPEQ(QS_OR(QS_LOADU(p + 1), s.afterSet), s.afterAll);
+    c = QS_OR(c, QS_AND(before, after));
   }
   return c;
 }
@@ -98,7 +91,7 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t FirstAnchorBits(const unsigned char *bl
     const QS_VEC at0 = QS_OR(QS_LOAD(block + k * QS_WIDTH), s.fold);
     QS_VEC c = QS_ZERO();
     for (int i = 0; i < Patterns; ++i) c = QS_OR(c, QS_CMPEQ(at0, s.patterns[i].first));
-    if (Declaration) c = QS_OR(c, QS_OR(QS_CMPEQ(at0, s.question), QS_CMPEQ(at0, s.dash)));
+    if (Declaration) c = QS_OR(c, QS_CMPEQ(QS_OR(at0, s.beforeSet), s.beforeAll));
     bits |= static_cast<uint64_t>(static_cast<uint32_t>(QS_MOVEMASK(c))) << (k * QS_WIDTH);
   }
   return bits;
