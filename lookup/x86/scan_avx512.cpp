@@ -96,7 +96,10 @@ QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, con
   }
   for (int i = 0; i < Patterns; ++i) {
     const VecProbe &q = s.patterns[i];
-    __m512i d = XorOr(at0, q.first, s.fold);
+    // Alone, a pattern is tested as it is; a 32-bit build has eight vector registers, and
+    // the case bit would take one in the loop that serves every list with a declaration.
+    const bool combined = Declaration || Patterns > 1;
+    __m512i d = combined ? XorOr(at0, q.first, s.fold) : _mm512_xor_si512(at0, q.first);
     d = XorOr(LoadU(p + q.thirdAt), q.third, d);
     d = XorOr(LoadU(p + q.thirdAt + 1), q.fourth, d);
     least = Declaration || i > 0 ? _mm512_min_epu8(least, d) : d;
