@@ -119,6 +119,7 @@ std::vector<size_t> FillReads(const GameList &list) {
     // The CRCs are unique and in list order: each key lies after the one before.
     const std::string key = ">" + crc + "</ROMCRC>";
     at = t.find(key, at);
+    const bool settled = declarationEnd != std::string::npos && declarationEnd < at;
     const size_t entry = t.rfind("<GAME>", at);
     for (const char *tag : kFieldTags) {
       const std::string open = "<" + std::string(tag) + ">";
@@ -126,7 +127,6 @@ std::vector<size_t> FillReads(const GameList &list) {
       const size_t end = t.find("</" + std::string(tag) + ">", begin);
       const bool ascii = std::all_of(t.begin() + begin, t.begin() + end,
                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      const bool settled = declarationEnd != std::string::npos && declarationEnd < at;
       reads.push_back(ascii || settled ? at + key.size() : t.size());
     }
   }

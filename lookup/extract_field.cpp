@@ -100,14 +100,9 @@ int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const cha
 
   std::string_view value(listText + valueBegin, valueEnd - valueBegin);
   std::string converted;
-  if (!IsAscii(value)) {
-    const bool utf8 = found.declarationFrom == lookup::kNotFound
-                          ? found.utf8
-                          : lookup::DeclaresUtf8(listText, found.declarationFrom, scans);
-    if (utf8) {
-      converted = platform::Utf8ToAnsi(value);
-      value = converted;
-    }
+  if (!IsAscii(value) && lookup::DeclaresUtf8(listText, found, scans)) {
+    converted = platform::Utf8ToAnsi(value);
+    value = converted;
   }
   return CopyOutResult(lookup::DecodeEntities(value), out, outSize);
 }

@@ -90,6 +90,11 @@ KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanCont
   return {plain, declaration.utf8, kNotFound};
 }
 
+bool DeclaresUtf8(const char *text, const KeyLookup &found, ScanContext &context) {
+  return found.declarationFrom == kNotFound ? found.utf8
+                                            : DeclaresUtf8(text, found.declarationFrom, context);
+}
+
 KeyMatch FindKeyAlong(ScanPath path, const char *text, const KeyForms &keys) {
   if (!ScanPathAvailable(path)) path = ScanPath::kScalar;
   ScanContext context(path);

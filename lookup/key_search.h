@@ -26,7 +26,7 @@ struct KeyLookup {
   // only when a key was found.
   bool utf8;
   // kNotFound when utf8 is settled; else the text before this position was read without
-  // settling it, and DeclaresUtf8(text, declarationFrom, ...) goes on from there.
+  // settling it, and the test goes on from there (DeclaresUtf8 below).
   size_t declarationFrom;
 };
 
@@ -36,6 +36,10 @@ struct KeyLookup {
 // the key is never read twice. The pass stops at the key: on a list without a
 // declaration the rest is read only if the value needs the answer.
 KeyLookup FindKeyAndDeclaration(const char *text, const KeyForms &keys, ScanContext &context);
+
+// Whether the list declares UTF-8: the pass's answer, or, where the pass left it open, the
+// rest of the text read for it.
+bool DeclaresUtf8(const char *text, const KeyLookup &found, ScanContext &context);
 
 // The key alone, along one path (kChosen: as the exports search). A path this CPU cannot
 // run, or keys the vector probes cannot take (a form of one byte), go the scalar way.

@@ -258,9 +258,7 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
         EXPECT_EQ(m1.pos, reference.pos) << k.what << ", " << p.name << ", start +" << shift;
         if (m1.pos != kNotFound) {
           // Left unsettled, the test goes on from where the pass stopped.
-          const bool utf8 = found.declarationFrom == kNotFound
-                                ? found.utf8
-                                : DeclaresUtf8(t1, found.declarationFrom, context);
+          const bool utf8 = DeclaresUtf8(t1, found, context);
           ScanContext scalar(KeySearchPath::kScalar);
           EXPECT_EQ(utf8, DeclaresUtf8(t1, 0, scalar)) << k.what << ", " << p.name << ", declaration";
         }
