@@ -1,0 +1,221 @@
+// report.cpp - rendering filled rows as a table, CSV or JSON, all in UTF-8, row by row.
+#include "host/report.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "text/cp932_to_utf8.h"
+
+namespace quorvel::probe {
+namespace {
+
+std::string JsonString(const std::string &utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"') out += "\\\"";
+    else if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+      out += escape;
+    } else out += c;
+  }
+  return out + "\"";
+}
+
+std::string Duration(double seconds) {
+  char text[32];
+  if (seconds < 1.0) std::snprintf(text, sizeof text, "%.3f ms", seconds * 1000.0);
+  else std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+// Counts what a summary needs and tells which rows are shown.
+class Tally {
+ public:
+  explicit Tally(bool onlyFailing) : onlyFailing_(onlyFailing) {}
+  bool Shows(const Row &row) {
+    const bool fails = row.Fails();
+    failing_ += fails;
+    return fails || !onlyFailing_;
+  }
+  size_t failing() const { return failing_; }
+  std::string Summary(const FillStats &stats) const {
+    std::string line;
+    if (onlyFailing_) {
+      line = std::to_string(failing_) + " of " + std::to_string(stats.entries) +
+             (stats.entries == 1 ? " entry has" : " entries have") + " failing columns; ";
+    } else {
+      line = std::to_string(stats.entries) + (stats.entries == 1 ? " entry, " : " entries, ");
+    }
+    return line + std::to_string(stats.calls) + " calls, whole fill " + Duration(stats.seconds);
+  }
+
+ private:
+  bool onlyFailing_;
+  size_t failing_ = 0;
+};
+
+std::vector<std::string> TableHeader() {
+  std::vector<std::string> header = {"CRC"};
+  for (const char *name : kColumnNames) header.push_back(name);
+  return header;
+}
+
+class TablePrinter : public RowPrinter {
+ public:
+  explicit TablePrinter(const ReportHeader &header)
+      : header_(header), tally_(header.onlyFailing), table_(TableHeader()) {}
+  std::string Begin() override {
+    return "Plug-in: " + Cp932ToUtf8(header_.pluginInfo) + " (interface " +
+           std::to_string(header_.pluginVersion) + ")\n";
+  }
+  std::string Add(const Row &row) override {
+    if (!tally_.Shows(row)) return {};
+    std::vector<std::string> cells = {CrcText(header_.listIsUtf8, row.crc)};
+    for (size_t c = 0; c < kColumns; ++c) cells.push_back(CellText(row.cells[c], c));
+    return table_.Add(std::move(cells));
+  }
+  std::string Settle() override { return table_.Settle(); }
+  Rendered End(const FillStats &stats) override {
+    return {table_.Finish(!header_.onlyFailing) + tally_.Summary(stats) + "\n", ""};
+  }
+
+ private:
+  ReportHeader header_;
+  Tally tally_;
+  StreamingTable table_;
+};
+
+class CsvPrinter : public RowPrinter {
+ public:
+  explicit CsvPrinter(const ReportHeader &header) : header_(header), tally_(header.onlyFailing) {}
+  std::string Begin() override {
+    // The mark tells spreadsheet programs on Japanese Windows that this is UTF-8.
+    std::string out = header_.spreadsheet ? "\xEF\xBB\xBF" "CRC" : "CRC";
+    for (const char *name : kColumnNames) out += std::string(",") + name;
+    if (header_.spreadsheet) out += ",Failures";
+    return out + "\r\n";  // CSV's own line end
+  }
+  std::string Add(const Row &row) override {
+    if (!tally_.Shows(row)) return {};
+    std::string out = Field(CrcText(header_.listIsUtf8, row.crc));
+    std::string failures;
+    for (size_t c = 0; c < kColumns; ++c) {
+      const Cell &cell = row.cells[c];
+      if (header_.spreadsheet && cell.result < 0) {
+        // A code in a number column would spoil its sums: the cell stays empty and the
+        // code is named in the last column.
+        if (!failures.empty()) failures += "; ";
+        failures += std::string(kColumnNames[c]) + " " + ResultName(cell.result);
+        out += ",";
+        continue;
+      }
+      out += "," + Field(CellText(cell, c));
+    }
+    if (header_.spreadsheet) out += "," + Field(failures);
+    return out + "\r\n";
+  }
+  Rendered End(const FillStats &stats) override { return {"", tally_.Summary(stats) + "\n"}; }
+
+ private:
+  std::string Field(const std::string &text) const {
+    return CsvField(header_.spreadsheet ? DefuseFormula(text) : text);
+  }
+  ReportHeader header_;
+  Tally tally_;
+};
+
+class JsonPrinter : public RowPrinter {
+ public:
+  explicit JsonPrinter(const ReportHeader &header) : header_(header), tally_(header.onlyFailing) {}
+  std::string Begin() override {
+    return "{\n  \"plugin\": {\"version\": " + std::to_string(header_.pluginVersion) +
+           ", \"description\": " + JsonString(Cp932ToUtf8(header_.pluginInfo)) + "},\n" +
+           "  \"entries\": [";
+  }
+  std::string Add(const Row &row) override {
+    if (!tally_.Shows(row)) return {};
+    std::string out = shown_++ == 0 ? "\n" : ",\n";
+    out += "    {\"crc\": " + JsonString(CrcText(header_.listIsUtf8, row.crc)) +
+           ", \"fails\": " + (row.Fails() ? "true" : "false") + ", \"columns\": {";
+    for (size_t c = 0; c < kColumns; ++c) {
+      const Cell &cell = row.cells[c];
+      out += c == 0 ? "" : ", ";
+      out += std::string("\"") + kColumnNames[c] + "\": {\"result\": " + std::to_string(cell.result);
+      if (cell.result < 0) out += ", \"error\": " + JsonString(ResultName(cell.result));
+      else if (c == kImgNumColumn || c == kYearColumn) out += ", \"value\": " + std::to_string(cell.result);
+      else out += ", \"value\": " + JsonString(Cp932ToUtf8(cell.text));
+      out += "}";
+    }
+    return out + "}}";
+  }
+  Rendered End(const FillStats &stats) override {
+    std::string out = shown_ == 0 ? "],\n" : "\n  ],\n";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", stats.seconds);
+    out += "  \"summary\": {\"entries\": " + std::to_string(stats.entries) +
+           ", \"failing\": " + std::to_string(tally_.failing()) +
+           ", \"calls\": " + std::to_string(stats.calls) + ", \"fill_seconds\": " + seconds +
+           "}\n}\n";
+    return {out, ""};
+  }
+
+ private:
+  ReportHeader header_;
+  Tally tally_;
+  size_t shown_ = 0;
+};
+
+}  // namespace
+
+std::string CsvField(const std::string &text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string DefuseFormula(const std::string &text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) return text;
+  return "'" + text;
+}
+
+std::string CrcText(bool listIsUtf8, const std::string &crc) {
+  return listIsUtf8 ? SanitizeUtf8(crc) : Cp932ToUtf8(crc);
+}
+
+std::string CellText(const Cell &cell, size_t column) {
+  if (cell.result < 0) return ResultName(cell.result);
+  if (column == kImgNumColumn || column == kYearColumn) return std::to_string(cell.result);
+  return Cp932ToUtf8(cell.text);
+}
+
+std::unique_ptr<RowPrinter> MakeRowPrinter(const ReportHeader &header, Format format) {
+  switch (format) {
+    case Format::Csv: return std::make_unique<CsvPrinter>(header);
+    case Format::Json: return std::make_unique<JsonPrinter>(header);
+    case Format::Table: break;
+  }
+  return std::make_unique<TablePrinter>(header);
+}
+
+Rendered Render(const Report &report, Format format) {
+  const std::unique_ptr<RowPrinter> printer = MakeRowPrinter(report.header, format);
+  Rendered rendered;
+  rendered.out = printer->Begin();
+  for (const Row &row : report.rows) rendered.out += printer->Add(row);
+  const Rendered end = printer->End(report.stats);
+  rendered.out += end.out;
+  rendered.summary = end.summary;
+  return rendered;
+}
+
+}  // namespace quorvel::probe

@@ -1,0 +1,166 @@
+// lint_text.cpp - UTF-8 and UTF-16 tests, quoting values, entities.
+#include "lint/lint_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "text/cp932_to_utf8.h"
+
+namespace quorvel::probe::lint {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i], or 0.
+size_t SequenceLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead == 0xE0) length = 3, low = 0xA0;
+  else if (lead == 0xED) length = 3, high = 0x9F;  // no surrogates
+  else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+  else if (lead == 0xF0) length = 4, low = 0x90;
+  else if (lead == 0xF4) length = 4, high = 0x8F;  // nothing above U+10FFFF
+  else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+  else return 0;
+  if (i + length > text.size()) return 0;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  if (second < low || second > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool HasHighByte(const char *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word & 0x8080808080808080ull) != 0;
+}
+
+constexpr size_t kQuoteLimit = 60;  // characters of a quoted value
+
+}  // namespace
+
+size_t FirstInvalidUtf8(std::string_view text) {
+  size_t i = 0;
+  const size_t size = text.size();
+  while (i < size) {
+    // Lists are mostly ASCII markup: skip it eight bytes at a time.
+    while (i + 8 <= size && !HasHighByte(text.data() + i)) i += 8;
+    if (i >= size) break;
+    const size_t length = SequenceLength(text, i);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+bool LooksLikeUtf8(std::string_view text) {
+  bool high = false;
+  for (size_t i = 0; i + 8 <= text.size() && !high; i += 8) high = HasHighByte(text.data() + i);
+  for (size_t i = text.size() & ~size_t{7}; i < text.size() && !high; ++i) {
+    high = static_cast<unsigned char>(text[i]) >= 0x80;
+  }
+  return high && FirstInvalidUtf8(text) == std::string_view::npos;
+}
+
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return true;
+  // Markup is ASCII, so one of the two bytes of nearly every unit is 0.
+  const size_t span = text.size() < 64 ? text.size() & ~size_t{1} : 64;
+  size_t zeros[2] = {0, 0};
+  for (size_t i = 0; i < span; ++i) zeros[i & 1] += text[i] == '\0';
+  const size_t units = span / 2;
+  return (zeros[0] * 4 >= units * 3 && zeros[1] * 4 < units) ||
+         (zeros[1] * 4 >= units * 3 && zeros[0] * 4 < units);
+}
+
+std::string ShowText(std::string_view raw, bool utf8) {
+  const std::string text = utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw);
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    } else out += c;
+  }
+  return out;
+}
+
+std::string QuoteValue(std::string_view raw, bool utf8) {
+  std::string shown = ShowText(raw, utf8);
+  size_t characters = 0, cut = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if ((static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kQuoteLimit) {
+      cut = i;
+      break;
+    }
+  }
+  if (cut != 0) shown = shown.substr(0, cut) + "\xE2\x80\xA6";  // …
+  return "\"" + shown + "\"";
+}
+
+namespace {
+
+constexpr const char *kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+constexpr char kEntityChars[] = {'&', '<', '>', '"', '\''};
+
+// The entity at text[i] ('&'), as an index into kEntities, or -1.
+int EntityAt(std::string_view text, size_t i) {
+  for (int k = 0; k < 5; ++k) {
+    if (text.compare(i, std::strlen(kEntities[k]), kEntities[k]) == 0) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+size_t FirstUnknownEntity(std::string_view raw, std::string_view *written) {
+  for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
+    if (EntityAt(raw, i) >= 0) continue;
+    // Show "&eacute;" whole, or just "&" when no ';' follows within a name's length.
+    const size_t semicolon = raw.find(';', i);
+    const size_t end = semicolon != std::string_view::npos && semicolon - i <= 12 ? semicolon + 1 : i + 1;
+    *written = raw.substr(i, end - i);
+    return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string DecodeEntitiesOnce(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const int k = value[i] == '&' ? EntityAt(value, i) : -1;
+    if (k < 0) {
+      out.push_back(value[i]);
+      continue;
+    }
+    out.push_back(kEntityChars[k]);
+    i += std::strlen(kEntities[k]) - 1;
+  }
+  return out;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(c));
+    if (!out.empty()) out += ' ';
+    out += pair;
+  }
+  return out;
+}
+
+}  // namespace quorvel::probe::lint

@@ -1,0 +1,141 @@
+// report_test.cpp - rendering: cell texts, CSV quoting, JSON, table alignment, --check.
+#include <gtest/gtest.h>
+
+#include "host/fill_progress.h"
+#include "host/report.h"
+
+namespace quorvel::probe {
+namespace {
+
+// One entry whose columns hold every kind of cell.
+Report SampleReport() {
+  Report report;
+  Row row;
+  row.crc = "00ABCDEF";
+  row.cells[0] = {9, "A, \"B\"\n"};                  // Title: needs quoting
+  row.cells[1] = {4, "\x93\xFA\x96\x7B"};            // Maker: 日本
+  row.cells[2] = {QUORVEL_FIELD_NOT_FOUND, ""};      // Genre
+  row.cells[3] = {0, ""};                            // Price: empty is a value
+  row.cells[4] = {10, "2005-03\x8F\xE3\x8F"};        // SaleDate: cut lead byte
+  row.cells[5] = {QUORVEL_NO_VALUE, ""};             // Country
+  row.cells[6] = {12, ""};                           // ImgNum
+  row.cells[7] = {QUORVEL_BAD_VALUE, ""};            // Year
+  Row clean;
+  clean.crc = "11111111";
+  for (size_t c = 0; c < kColumns; ++c) clean.cells[c] = {1, "x"};
+  clean.cells[kYearColumn] = {1999, ""};
+  report.rows = {row, clean};
+  report.stats = {2, 28, 0.0015};
+  report.header.pluginVersion = 101;
+  report.header.pluginInfo = "Info";
+  return report;
+}
+
+TEST(CellText, NamesTextAndNumbers) {
+  const Report report = SampleReport();
+  const Row &row = report.rows[0];
+  const std::string want[kColumns] = {"A, \"B\"\n", "日本", "FieldNotFound", "",
+                                      "2005-03上\xEF\xBF\xBD", "NoValue", "12", "BadValue"};
+  for (size_t c = 0; c < kColumns; ++c) EXPECT_EQ(CellText(row.cells[c], c), want[c]) << c;
+  EXPECT_EQ(ResultName(QUORVEL_KEY_NOT_FOUND), "KeyNotFound");
+  EXPECT_EQ(ResultName(-1), "Error(-1)");
+}
+
+TEST(Render, CsvQuotesOnlyWhatNeedsIt) {
+  const Rendered r = Render(SampleReport(), Format::Csv);
+  EXPECT_EQ(r.out,
+            "CRC,Title,Maker,Genre,Price,SaleDate,Country,ImgNum,Year\r\n"
+            "00ABCDEF,\"A, \"\"B\"\"\n\",日本,FieldNotFound,,2005-03上\xEF\xBF\xBD,NoValue,12,BadValue\r\n"
+            "11111111,x,x,x,x,x,x,1,1999\r\n");
+  EXPECT_EQ(r.summary, "2 entries, 28 calls, whole fill 1.500 ms\n");
+}
+
+TEST(Render, CheckShowsOnlyFailingRows) {
+  Report report = SampleReport();
+  report.header.onlyFailing = true;
+  const Rendered csv = Render(report, Format::Csv);
+  EXPECT_EQ(csv.out.find("11111111"), std::string::npos);
+  EXPECT_NE(csv.out.find("00ABCDEF"), std::string::npos);
+  EXPECT_EQ(csv.summary, "1 of 2 entries have failing columns; 28 calls, whole fill 1.500 ms\n");
+}
+
+TEST(Render, JsonKeepsResultsAndEscapes) {
+  const std::string out = Render(SampleReport(), Format::Json).out;
+  for (const char *part : {
+           "\"plugin\": {\"version\": 101, \"description\": \"Info\"}",
+           "\"Title\": {\"result\": 9, \"value\": \"A, \\\"B\\\"\\n\"}",
+           "\"Maker\": {\"result\": 4, \"value\": \"日本\"}",
+           "\"Genre\": {\"result\": -513, \"error\": \"FieldNotFound\"}",
+           "\"ImgNum\": {\"result\": 12, \"value\": 12}",
+           "\"fails\": true", "\"fails\": false",
+           "\"summary\": {\"entries\": 2, \"failing\": 1, \"calls\": 28, \"fill_seconds\": 0.001500}"}) {
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  }
+}
+
+TEST(Render, TableAlignsWideCharactersAndKeepsCellsOnOneLine) {
+  const std::string out = Render(SampleReport(), Format::Table).out;
+  // The title's line break is shown as an escape (8 cells); 日本 takes 4 of Maker's 5.
+  EXPECT_NE(out.find("\n00ABCDEF  A, \"B\"\\n  日本   FieldNotFound         2005-03上"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("\n11111111  x         x      x              x      x"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n2 entries, 28 calls, whole fill 1.500 ms\n"), std::string::npos) << out;
+  EXPECT_EQ(DisplayWidth("日本ｱa"), 6u);
+}
+
+// On a long list rows appear as they are filled: once the first rows have set the widths,
+// each row is printed the moment it is added.
+TEST(StreamingTable, PrintsEachRowOnceTheWidthsAreSet) {
+  StreamingTable table({"CRC", "Title"}, 3);
+  EXPECT_EQ(table.Add({"00000001", "短い"}), "");
+  EXPECT_EQ(table.Add({"00000002", "x"}), "");
+  EXPECT_EQ(table.Add({"00000003", "y"}),
+            "CRC       Title\n--------  -----\n00000001  短い\n00000002  x\n00000003  y\n");
+  // Later rows come at once; a wider cell pushes only its own line.
+  EXPECT_EQ(table.Add({"0000000400", "z"}), "0000000400  z\n");
+  EXPECT_EQ(table.Add({"00000005", "a\nb"}), "00000005  a\\nb\n");
+  EXPECT_EQ(table.Finish(true), "");
+
+  StreamingTable slow({"CRC", "Title"});
+  EXPECT_EQ(slow.Add({"1", "t"}), "");
+  EXPECT_EQ(slow.Settle(), "CRC  Title\n---  -----\n1    t\n");  // a slow fill stops waiting
+  EXPECT_EQ(slow.Add({"2", "u"}), "2    u\n");
+
+  StreamingTable empty({"CRC"});
+  EXPECT_EQ(empty.Finish(false), "");
+  EXPECT_EQ(StreamingTable({"CRC"}).Finish(true), "CRC\n---\n");
+}
+
+TEST(FillProgress, EstimatesFromWhatTheEntriesDoneCost) {
+  // Entries whose keys stand ever further into the list: a fixed part per entry and a
+  // part per byte read up to the key, as a host's lookup costs. After a quarter of them
+  // the estimate must come close to what the rest really costs, whatever the mix.
+  const size_t entries = 4000, spacing = 300;
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < entries; ++i) offsets.push_back(100 + i * spacing);
+  struct Mix {
+    double perEntry, perByte;
+  };
+  for (const Mix mix : {Mix{1e-3, 0}, Mix{0, 1e-8}, Mix{3e-4, 1e-9}}) {
+    FillProgress progress(offsets);
+    double elapsed = 0, total = 0;
+    std::vector<double> at;
+    for (size_t i = 0; i < entries; ++i) {
+      total += mix.perEntry + mix.perByte * static_cast<double>(offsets[i]);
+      at.push_back(total);
+    }
+    const size_t done = entries / 4;
+    for (size_t i = 1; i <= done; ++i) progress.Record(i, elapsed = at[i - 1]);
+    const double truth = total - elapsed;
+    EXPECT_NEAR(progress.SecondsLeft(done), truth, truth * 0.01) << mix.perEntry << " " << mix.perByte;
+  }
+  FillProgress progress({1, 2});
+  EXPECT_EQ(progress.Line(0), "0 of 2 entries, 0:00 so far");
+  progress.Record(1, 62.4);
+  progress.Record(2, 3725.0);
+  EXPECT_EQ(progress.Line(2), "2 of 2 entries, 1:02:05 so far, about 0:00 left");
+}
+
+}  // namespace
+}  // namespace quorvel::probe

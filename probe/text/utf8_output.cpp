@@ -1,0 +1,77 @@
+// utf8_output.cpp - UTF-8 to a terminal or a pipe, the same bytes in both builds.
+#include "text/utf8_output.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
+namespace quorvel::probe {
+
+#if defined(_WIN32)
+
+namespace {
+
+bool WriteAllBytes(HANDLE handle, const char *data, size_t size) {
+  while (size > 0) {
+    const DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool WriteConsoleUtf8(HANDLE handle, const std::string &text) {
+  // The text is valid UTF-8 (the probe makes it so), whole lines at a time, so no
+  // character is split between two calls.
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                        nullptr, 0);
+  if (units <= 0) return false;
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
+  for (size_t done = 0; done < wide.size();) {
+    const DWORD chunk = wide.size() - done > 8192 ? 8192 : static_cast<DWORD>(wide.size() - done);
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteUtf8(Stream stream, const std::string &text) {
+  if (text.empty()) return true;
+  HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return WriteConsoleUtf8(handle, text);
+  return WriteAllBytes(handle, text.data(), text.size());
+}
+
+bool IsTerminal(Stream stream) {
+  HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+#else
+
+bool WriteUtf8(Stream stream, const std::string &text) {
+  std::FILE *file = stream == Stream::Out ? stdout : stderr;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fflush(file) == 0 && written;
+}
+
+bool IsTerminal(Stream stream) { return isatty(stream == Stream::Out ? 1 : 2) == 1; }
+
+#endif
+
+}  // namespace quorvel::probe

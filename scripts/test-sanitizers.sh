@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# test-sanitizers.sh - the native tests under the dynamic checkers, in about ten minutes
+# on two cores:
+#
+#   asan      the whole native test suite with AddressSanitizer, LeakSanitizer and UBSan
+#   tsan      the concurrency test with ThreadSanitizer
+#   valgrind  the native test programs under memcheck (scripts/valgrind-tests.sh)
+#   fuzz      a bounded differential fuzz run of both libraries (scripts/fuzz.sh 60)
+#
+# Called by scripts/test-all.sh; runs on its own as well. FUZZ_SECONDS changes the fuzz time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-2}
+export JOBS=$jobs
+stage() { printf '\n--- %s ---\n' "$*"; }
+
+# Any report is fatal, and leaks are looked for at every exit.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+stage "asan: AddressSanitizer, LeakSanitizer, UBSan over the native test suite"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan
+
+stage "tsan: ThreadSanitizer over the concurrency test"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target concurrency_test
+ctest --preset tsan
+
+stage "valgrind: memcheck over the native test programs"
+scripts/valgrind-tests.sh
+
+stage "fuzz: both libraries against the reference model"
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
