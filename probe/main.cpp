@@ -51,11 +51,7 @@ int Run(const std::vector<std::string> &args) {
   }
   const Options &options = parsed.options;
 
-  if (options.lint) {
-    std::string bytes, error;
-    if (!ReadFileBytes(options.listPath, &bytes, &error)) return Fail(kExitUnavailable, error);
-    return RunLint(bytes, SystemText(options.listPath));
-  }
+  if (options.lint) return RunLint(options);
 
   std::string list, error;
   if (!ReadListFile(options.listPath, &list, &error)) return Fail(kExitUnavailable, error);

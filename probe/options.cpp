@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel::probe {
@@ -124,7 +125,8 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       return args[++i];
     };
     const bool takesValue =
-        name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff";
+        name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
+                            name == "--fail-on" || name == "--ignore";
     if (!takesValue && inlineValue) {
       fail("option " + name + " takes no value");
     } else if (name == "--crc") {
@@ -150,6 +152,22 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       }
     } else if (name == "--lint") {
       options.lint = true;
+    } else if (name == "--fail-on") {
+      if (auto value = takeValue()) {
+        if (*value == "error") options.lintFailOnErrorsOnly = true;
+        else if (*value == "warning") options.lintFailOnErrorsOnly = false;
+        else fail("--fail-on takes error or warning, not \"" + *value + "\"");
+      }
+    } else if (name == "--ignore") {
+      // A comma-separated list or the option repeated: both add up.
+      if (auto value = takeValue()) {
+        size_t begin = 0;
+        while (begin <= value->size()) {
+          const size_t comma = std::min(value->find(',', begin), value->size());
+          if (comma > begin) options.lintIgnore.push_back(value->substr(begin, comma - begin));
+          begin = comma + 1;
+        }
+      }
     } else if (name == "--bom") {
       options.bom = true;
     } else if (name == "--csv") {
@@ -164,6 +182,9 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail("--csv and --json cannot be used together"), result;
+  if (!options.lint && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
+    return fail(std::string(options.lintIgnore.empty() ? "--fail-on" : "--ignore") + " goes with --lint"), result;
+  }
   if (options.lint) {
     std::string other;
     if (options.crc) other = "--crc";

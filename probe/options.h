@@ -20,6 +20,8 @@ struct Options {
   bool bom = false;                // --csv for spreadsheets: a byte-order mark, no formulas
   std::string diffPluginPath;      // non-empty: compare with this library, cell by cell
   bool lint = false;               // judge the list itself; no plug-in
+  bool lintFailOnErrorsOnly = false;  // --fail-on error: exit status 1 for errors only
+  std::vector<std::string> lintIgnore;  // --ignore CODE: codes left out of the whole run
   bool help = false;
 };
 

@@ -2,11 +2,20 @@
 #include "lint/lint_command.h"
 
 #include "lint/lint_diagnostics.h"
+#include "host/list_scan.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
 
-int RunLint(const std::string &bytes, const std::string &shownName) {
+std::string LintChecksHelp() { return ""; }
+
+int RunLint(const Options &options) {
+  std::string bytes, error;
+  if (!ReadFileBytes(options.listPath, &bytes, &error)) {
+    WriteUtf8(Stream::Err, "quorvel-probe: " + error + "\n");
+    return 3;
+  }
+  const std::string shownName = options.listPath;
   const lint::LintResult result = lint::LintList(bytes);
   std::string out;
   for (const lint::Diagnostic &diagnostic : result.diagnostics) {
