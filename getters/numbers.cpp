@@ -3,6 +3,7 @@
 #include "plugin/export.h"
 #include "plugin/export_guard.h"
 
+#include "columns/column_rules.h"
 #include "getters/field_tags.h"
 #include "getters/scratch_field.h"
 #include "platform/char_class.h"
@@ -13,11 +14,8 @@ QUORVEL_EXPORT GetImgNum(const char *listText, const char *crc, int32_t crcKind,
     const quorvel::ScratchField field =
         quorvel::ReadScratchField(listText, crc, crcKind, quorvel::tags::kImgNum);
     if (field.code < 0) return field.code;
-    // Judged by the first character only: a release number that starts with a letter
-    // reads as 0, one that starts with a sign or a bracket is refused.
-    if (quorvel::platform::StartsWithLetterOrDigit(field.text.c_str()))
-      return quorvel::LeadingInteger(field.text);
-    return field.text.empty() ? QUORVEL_NO_VALUE : QUORVEL_BAD_VALUE;
+    return quorvel::columns::ReleaseNumberResult(
+        field.text, quorvel::platform::StartsWithLetterOrDigit(field.text.c_str()));
   });
 }
 
@@ -27,8 +25,6 @@ QUORVEL_EXPORT GetYear(const char *listText, const char *crc, int32_t crcKind, c
     const quorvel::ScratchField field =
         quorvel::ReadScratchField(listText, crc, crcKind, quorvel::tags::kYear);
     if (field.code < 0) return field.code;
-    if (field.text.empty()) return QUORVEL_NO_VALUE;
-    const int32_t year = quorvel::LeadingInteger(field.text);
-    return (year >= 1850 && year <= 2060) ? year : QUORVEL_BAD_VALUE;
+    return quorvel::columns::YearResult(field.text);
   });
 }

@@ -3,25 +3,20 @@
 #include "plugin/export.h"
 #include "plugin/export_guard.h"
 
+#include "columns/column_rules.h"
 #include "getters/field_tags.h"
 #include "getters/scratch_field.h"
-#include "lookup/replace_all.h"
 #include "plugin/copy_out_result.h"
-
-namespace {
-constexpr std::string_view kYen = "\x89\x7E";  // "円" in code page 932
-}  // namespace
 
 QUORVEL_EXPORT GetPrice(const char *listText, const char *crc, int32_t crcKind, char **out,
                         int32_t outSize) {
   return quorvel::GuardExport([&] {
-    quorvel::ScratchField field =
+    const quorvel::ScratchField field =
         quorvel::ReadScratchField(listText, crc, crcKind, quorvel::tags::kPrice);
     if (field.code < 0) return field.code;
-    quorvel::ReplaceAll(field.text, ",", "");
-    quorvel::ReplaceAll(field.text, kYen, "");
     // Tested before the size query: a price of nothing is no price, whatever was asked.
-    if (field.text.empty()) return int32_t{QUORVEL_NO_VALUE};
-    return quorvel::CopyOutResult(field.text, out, outSize);
+    const auto price = quorvel::columns::NumericPriceText(field.text);
+    if (!price) return int32_t{QUORVEL_NO_VALUE};
+    return quorvel::CopyOutResult(*price, out, outSize);
   });
 }

@@ -17,9 +17,4 @@ struct ScratchField {
 ScratchField ReadScratchField(const char *listText, const char *crc, int32_t crcKind,
                               std::string_view fieldTag);
 
-// The number at the start of text, read as atoi does: leading white space, one optional
-// sign, then decimal digits; 0 when there is no digit. A digit run too large for 32 bits
-// saturates at INT32_MIN or INT32_MAX.
-int32_t LeadingInteger(std::string_view text);
-
 }  // namespace quorvel
