@@ -1,33 +1,93 @@
 // lint_command.cpp - the list doctor's reading, printing and exit status.
 #include "lint/lint_command.h"
 
+#include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
-#include "host/list_scan.h"
+#include "messages/lint_messages.h"
+#include "text/cp932_to_utf8.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
+namespace m = msg::lint;
+namespace {
 
-std::string LintChecksHelp() { return ""; }
+constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
+
+// Paths as the system gave them: natively mostly UTF-8, on Windows the ANSI code page.
+std::string ShownPath(const std::string &path) {
+#if defined(_WIN32)
+  return Cp932ToUtf8(path);
+#else
+  return SanitizeUtf8(path);
+#endif
+}
+
+}  // namespace
+
+std::string LintChecksHelp() {
+  std::string text = Say(m::kChecksHeading);
+  for (size_t i = 0; i < static_cast<size_t>(lint::Check::kCount); ++i) {
+    const lint::CheckInfo &info = lint::InfoOf(static_cast<lint::Check>(i));
+    std::string code = info.code;
+    code.resize(22, ' ');
+    text += "  " + code + (info.error ? "error    " : "warning  ") + Say(info.help) + "\n";
+  }
+  return text;
+}
 
 int RunLint(const Options &options) {
-  std::string bytes, error;
-  if (!ReadFileBytes(options.listPath, &bytes, &error)) {
-    WriteUtf8(Stream::Err, "quorvel-probe: " + error + "\n");
-    return 3;
+  lint::LintSettings settings;
+  for (const std::string &code : options.lintIgnore) {
+    const auto check = lint::CheckNamed(code);
+    if (!check) {
+      WriteUtf8(Stream::Err, Say(m::kUnknownCode, {SanitizeUtf8(code)}));
+      return kExitUsage;
+    }
+    settings.ignored.insert(*check);
   }
-  const std::string shownName = options.listPath;
-  const lint::LintResult result = lint::LintList(bytes);
+  const std::string shownName = ShownPath(options.listPath);
+  lint::FileSource source;
+  std::string error;
+  if (!source.Open(options.listPath, &error)) {
+    WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
+    return kExitUnreadable;
+  }
+  // Printed as found, a block at a time: nothing waits for the end of the list.
   std::string out;
-  for (const lint::Diagnostic &diagnostic : result.diagnostics) {
+  bool written = true;
+  auto emit = [&](const lint::Diagnostic &diagnostic) {
+    if (!written) return;
     out += lint::FormatDiagnostic(shownName, diagnostic);
     if (out.size() >= (1u << 16)) {
-      if (!WriteUtf8(Stream::Out, out)) return 3;
+      written = WriteUtf8(Stream::Out, out);
       out.clear();
     }
+  };
+  lint::LintCounts counts;
+  if (!lint::Lint(source, settings, emit, &counts, &error)) {
+    if (written) WriteUtf8(Stream::Out, out);
+    WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
+    return kExitUnreadable;
   }
-  if (!WriteUtf8(Stream::Out, out)) return 3;
-  WriteUtf8(Stream::Err, lint::LintSummary(shownName, result));
-  return result.diagnostics.empty() ? 0 : 1;
+  if (written) written = WriteUtf8(Stream::Out, out);
+  if (!written) {
+    WriteUtf8(Stream::Err, Say(m::kWriteError));
+    return kExitUnwritable;
+  }
+  const std::string ignored =
+      counts.ignored == 0 ? std::string() : Say(m::kSummaryIgnored, {std::to_string(counts.ignored)});
+  auto count = [](size_t n, const Message &one, const Message &many) {
+    return n == 1 ? Say(one) : Say(many, {std::to_string(n)});
+  };
+  const std::string entries = count(counts.entries, m::kOneEntry, m::kEntries);
+  if (counts.errors + counts.warnings == 0) {
+    WriteUtf8(Stream::Err, Say(m::kSummaryClean, {shownName, entries}));
+  } else {
+    WriteUtf8(Stream::Err, Say(m::kSummary, {shownName, count(counts.errors, m::kOneError, m::kErrors),
+                                             count(counts.warnings, m::kOneWarning, m::kWarnings), entries, ignored}));
+  }
+  const bool fails = counts.errors > 0 || (!options.lintFailOnErrorsOnly && counts.warnings > 0);
+  return fails ? kExitFound : kExitClean;
 }
 
 }  // namespace quorvel::probe

@@ -3,34 +3,38 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
-#include "text/cp932_to_utf8.h"
-#include "lint/lint_columns.h"
-#include "lint/lint_reader.h"
+#include "columns/column_rules.h"
 #include "lint/lint_text.h"
-#include "host/list_scan.h"
+#include "lookup/entities.h"
+#include "messages/lint_messages.h"
 #include "platform/codepage.h"
 #include "platform/cp932.h"
+#include "quorvel.h"
+#include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe::lint {
+namespace m = msg::lint;
 namespace {
 
 constexpr const char *kNoCrc = "-";
 constexpr size_t kCrcLabelLimit = 24;  // bytes of a CRC shown in the CRC slot
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool HasHighByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && IsSpace(text[begin])) ++begin;
   while (end > begin && IsSpace(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
+
+std::string Number(size_t n) { return std::to_string(n); }
 
 // The first code point of well-formed UTF-8 at text[i], and its length.
 char32_t CodePointAt(std::string_view text, size_t i, size_t *length) {
@@ -47,166 +51,286 @@ std::string CodePointName(char32_t cp) {
   return name;
 }
 
-class Linter {
- public:
-  explicit Linter(std::string_view text) : text_(text) {}
-
-  LintResult Run(std::string_view bytes);
-
- private:
-  void Add(size_t line, bool error, const std::string &crc, std::string message) {
-    result_.diagnostics.push_back({line, error, crc, std::move(message)});
-  }
-  std::string Show(std::string_view raw) const { return ShowText(raw, utf8_); }
-  std::string Quote(std::string_view raw) const { return QuoteValue(raw, utf8_); }
-  std::string Raw(size_t begin, size_t end) const { return std::string(text_.substr(begin, end - begin)); }
-
-  void CheckEntry(const Entry &entry);
-  void CheckKeys(const Entry &entry, const std::string &crc);
-  void CheckElements(const Entry &entry, const std::string &crc);
-  void CheckValue(size_t e, const Element &element, const std::string &crc);
-  void CheckCodePage(const char *name, std::string_view raw, size_t line, const std::string &crc);
-
-  std::string_view text_;
-  bool utf8_ = false;            // values are UTF-8 (declared, or plainly so)
-  size_t lastExactMarker_ = 0;   // line of the latest "<GAME>", 0 before the first
-  std::unordered_map<std::string, size_t> firstHolder_;  // CRC (upper case) -> its entry's line
-  LintResult result_;
-};
-
-void Linter::CheckEntry(const Entry &entry) {
-  std::string crc = kNoCrc;
-  if (!entry.keys.empty()) {
-    const Key &key = entry.keys.front();
-    const std::string label = Trim(text_.substr(key.begin, key.end - key.begin));
-    if (!label.empty()) crc = Show(label.substr(0, kCrcLabelLimit));
-  }
-  if (!entry.hasMarker) {
-    // Key elements before any marker: the plug-in finds the key and then no entry.
-    for (const Key &key : entry.keys) {
-      Add(key.line, true, Show(Trim(text_.substr(key.begin, key.end - key.begin))),
-          "ROMCRC stands before the first entry marker <GAME>: the host finds this CRC but no "
-          "entry, and every column shows FieldNotFound; put <GAME> before it");
-    }
-    return;
-  }
-  if (entry.markerExact) {
-    ++result_.entries;
-  } else {
-    std::string message = "entry marker " + Show(entry.markerText) +
-                          " is not exactly <GAME>: the host starts no entry here, so ";
-    if (lastExactMarker_ != 0) {
-      message += "this entry's elements belong to the entry at line " +
-                 std::to_string(lastExactMarker_) + " and this CRC shows that entry's data";
-    } else {
-      message += "no entry holds this CRC and every column shows FieldNotFound";
-    }
-    Add(entry.markerLine, true, crc, message + "; write <GAME> (no attributes, no spaces)");
-  }
-  CheckKeys(entry, crc);
-  CheckElements(entry, crc);
-  if (entry.markerExact) lastExactMarker_ = entry.markerLine;
+// Code page 932 text as characters: an ASCII or single-byte katakana byte, or a lead
+// byte and its trail.
+size_t Cp932CharLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+  return pair && i + 1 < text.size() ? 2 : 1;
 }
 
-void Linter::CheckKeys(const Entry &entry, const std::string &crc) {
-  if (entry.keys.empty()) {
-    if (entry.markerExact) {
-      Add(entry.markerLine, true, crc,
-          "entry has no ROMCRC element: the host can never find it; expected "
-          "<ROMCRC>CRC</ROMCRC> with the ROM's CRC in hexadecimal digits");
+// --- dates -------------------------------------------------------------------------------
+constexpr std::string_view kYearMark = "\x94\x4E", kMonthMark = "\x8C\x8E", kDayMark = "\x93\xFA";
+
+struct WrittenDate {
+  int year = 0, month = 0, day = 0;  // 0: not written
+};
+
+bool TakeNumber(std::string_view text, size_t *pos, size_t fewest, size_t most, int low, int high, int *value) {
+  size_t end = *pos;
+  int number = 0;
+  while (end < text.size() && end - *pos < most && IsDigit(text[end])) number = number * 10 + (text[end++] - '0');
+  if (end - *pos < fewest || (end < text.size() && IsDigit(text[end]))) return false;
+  if (number < low || number > high) return false;
+  *value = number;
+  *pos = end;
+  return true;
+}
+
+bool TakeMarker(std::string_view text, size_t *pos, std::string_view marker) {
+  if (text.substr(*pos, marker.size()) != marker) return false;
+  *pos += marker.size();
+  return true;
+}
+
+// YYYY年, YYYY年M月 or YYYY年M月D日 in ASCII digits, month 1-12, day 1-31.
+std::optional<WrittenDate> ParseDate(std::string_view text) {
+  WrittenDate date;
+  size_t pos = 0;
+  if (!TakeNumber(text, &pos, 4, 4, 0, 9999, &date.year) || !TakeMarker(text, &pos, kYearMark)) return std::nullopt;
+  if (pos == text.size()) return date;
+  if (!TakeNumber(text, &pos, 1, 2, 1, 12, &date.month) || !TakeMarker(text, &pos, kMonthMark)) return std::nullopt;
+  if (pos == text.size()) return date;
+  if (!TakeNumber(text, &pos, 1, 2, 1, 31, &date.day) || !TakeMarker(text, &pos, kDayMark)) return std::nullopt;
+  if (pos != text.size()) return std::nullopt;
+  return date;
+}
+
+std::string Canonical(const WrittenDate &date) {
+  char text[16];
+  if (date.day != 0) std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  else if (date.month != 0) std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
+  else std::snprintf(text, sizeof text, "%04d", date.year);
+  return text;
+}
+
+bool OnTheCalendar(const WrittenDate &date) {
+  if (date.day == 0) return true;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+  if (date.month == 2 && date.day == 29) return leap;
+  return date.day <= kDays[date.month - 1];
+}
+
+// --- prices ------------------------------------------------------------------------------
+// A price meant as a number but written with full-width digits or separators: made only
+// of digits (either width), separators, 円, yen signs and spaces, with at least one
+// full-width digit or separator. ￥3,980 and 1,980円(税込) are text on purpose.
+bool FullWidthNumber(std::string_view cp932) {
+  bool fullWidth = false, digit = false;
+  for (size_t i = 0; i < cp932.size();) {
+    const size_t length = Cp932CharLength(cp932, i);
+    const std::string_view c = cp932.substr(i, length);
+    i += length;
+    if (length == 1) {
+      if (IsDigit(c[0])) digit = true;
+      else if (c[0] != ',' && c[0] != '.' && c[0] != ' ') return false;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
+    if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０-９
+      digit = fullWidth = true;
+    } else if (lead == 0x81 && (trail == 0x43 || trail == 0x41 || trail == 0x44)) {  // ，、．
+      fullWidth = true;
+    } else if (!(lead == 0x89 && trail == 0x7E) && !(lead == 0x81 && trail == 0x8F) &&
+               !(lead == 0x81 && trail == 0x40)) {  // 円 ￥ and the ideographic space
+      return false;
+    }
+  }
+  return digit && fullWidth;
+}
+
+// "&amp;" followed by an entity's name: escaped twice.
+size_t DoubleEscape(std::string_view raw, size_t *length) {
+  static constexpr std::string_view kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "#"};
+  for (size_t i = raw.find("&amp;"); i != std::string_view::npos; i = raw.find("&amp;", i + 1)) {
+    for (std::string_view name : kNames) {
+      if (raw.substr(i + 5, name.size()) == name) {
+        const size_t semicolon = raw.find(';', i + 5);
+        *length = (semicolon != std::string_view::npos && semicolon - i <= 16 ? semicolon + 1 : i + 5 + name.size()) - i;
+        return i;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool AfterInexactMarker(const Entry &entry, size_t line) {
+  return !entry.inexactMarkers.empty() && line >= entry.inexactMarkers.front().line;
+}
+
+// --- the run -----------------------------------------------------------------------------
+class Linter {
+ public:
+  Linter(const ListFacts &facts, std::vector<Diagnostic> *out) : facts_(facts), out_(out) {}
+
+  void CheckEntry(const Entry &entry, const Piece &piece);
+  size_t lastMarkerLine() const { return lastMarker_; }
+
+ private:
+  void Add(size_t line, Check check, std::string message) {
+    out_->push_back({line, check, crc_, std::move(message)});
+  }
+  std::string Quote(std::string_view raw) const { return QuoteValue(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
+  std::string Show(std::string_view raw) const { return ShowText(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
+  std::string Column(size_t e) const { return Say(m::kColumnNames[e]); }
+
+  void CheckKeys(const Entry &entry);
+  void CheckElements(const Entry &entry);
+  void CheckValue(size_t e, const Element &element);
+  void CheckEncoding(const char *name, std::string_view raw, size_t valueLine);
+  void CheckCharacters(const char *name, std::string_view raw, size_t valueLine);
+  void CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered);
+  void CheckDate(const char *name, std::string_view raw, const std::string &delivered);
+
+  const ListFacts &facts_;
+  std::vector<Diagnostic> *out_;
+  const Piece *piece_ = nullptr;
+  std::string crc_ = kNoCrc;
+  size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
+};
+
+void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
+  piece_ = &piece;
+  crc_ = kNoCrc;
+  if (!entry.keys.empty()) {
+    const Key &key = entry.keys.front();
+    const std::string_view label = Trim(piece.text.substr(key.begin, key.end - key.begin));
+    if (!label.empty()) crc_ = Show(label.substr(0, kCrcLabelLimit));
+  }
+  if (!entry.marked) {
+    // Key elements before any marker: the plug-in finds the key and then no entry.
+    for (const InexactMarker &marker : entry.inexactMarkers) {
+      Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
+    }
+    for (const Key &key : entry.keys) {
+      crc_ = Show(Trim(piece.text.substr(key.begin, key.end - key.begin)).substr(0, kCrcLabelLimit));
+      if (crc_.empty()) crc_ = kNoCrc;
+      Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
     }
     return;
   }
-  const char *expected = "; expected the CRC's hexadecimal digits alone, as in <ROMCRC>2D02A028</ROMCRC>";
+  lastMarker_ = entry.markerLine;
+  for (const InexactMarker &marker : entry.inexactMarkers) {
+    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}));
+  }
+  if (entry.markerInComment) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  CheckKeys(entry);
+  CheckElements(entry);
+}
+
+void Linter::CheckKeys(const Entry &entry) {
+  if (entry.keys.empty()) {
+    Add(entry.markerLine, Check::kKeyMissing, Say(m::kKeyMissing));
+    return;
+  }
+  const std::string expected = Say(m::kKeyExpected);
   for (size_t k = 0; k < entry.keys.size(); ++k) {
     const Key &key = entry.keys[k];
-    const std::string_view raw = text_.substr(key.begin, key.end - key.begin);
-    const std::string label = Trim(raw).empty() ? kNoCrc : Show(Trim(raw).substr(0, kCrcLabelLimit));
-    if (k > 0) {
-      Add(key.line, false, label,
-          "a second ROMCRC in the entry at line " + std::to_string(entry.markerLine) +
-              ": the host shows that entry's data for both CRCs; if this is another game, put "
-              "<GAME> before it");
+    const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
+    const std::string_view trimmed = Trim(raw);
+    crc_ = trimmed.empty() ? kNoCrc : Show(trimmed.substr(0, kCrcLabelLimit));
+    // After a marker the plug-in does not see, a second key is that one mistake again.
+    if (k > 0 && !AfterInexactMarker(entry, key.line)) {
+      Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
     }
+    if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
-      Add(key.line, true, label,
-          "ROMCRC " + Quote(raw) + " is not followed by </ROMCRC>: the host can never match "
-          "this key" + expected);
+      Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
       continue;
     }
     if (raw.empty()) {
-      Add(key.line, true, label, std::string("ROMCRC is empty: the host can never match it") + expected);
+      Add(key.line, Check::kKeyEmpty, Say(m::kKeyEmpty) + expected);
       continue;
     }
-    const auto space = std::find_if(raw.begin(), raw.end(), IsSpace);
-    if (space != raw.end()) {
-      Add(key.line, true, label,
-          "ROMCRC " + Quote(raw) + " has white space in it: the host never matches it, since "
-          "the key must be exactly the CRC" + expected);
+    if (std::any_of(raw.begin(), raw.end(), IsSpace)) {
+      Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected);
       continue;
     }
     const auto bad = std::find_if(raw.begin(), raw.end(), [](char c) { return !IsHex(c); });
     if (bad != raw.end()) {
       size_t length = 1;
       const size_t at = static_cast<size_t>(bad - raw.begin());
-      if (utf8_ && static_cast<unsigned char>(*bad) >= 0x80) CodePointAt(raw, at, &length);
-      Add(key.line, true, label,
-          "ROMCRC " + Quote(raw) + " holds \"" + Show(raw.substr(at, length)) +
-              "\", which is no hexadecimal digit: the host never asks for such a CRC" + expected);
+      if (static_cast<unsigned char>(*bad) >= 0x80) {
+        if (FirstInvalidUtf8(raw) == std::string_view::npos) CodePointAt(raw, at, &length);
+        else length = Cp932CharLength(raw, at);
+      }
+      Add(key.line, Check::kKeyNotHex, Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))}) + expected);
       continue;
     }
-    std::string upper(raw);
-    for (char &c : upper) c = Upper(c);
-    const auto [holder, fresh] = firstHolder_.emplace(std::move(upper), entry.markerLine);
-    if (!fresh) {
-      Add(key.line, true, label,
-          "CRC " + Show(raw) + " is already held by the entry at line " +
-              std::to_string(holder->second) +
-              ": the host always shows that entry for it, never this one; give each game its "
-              "own CRC");
+    const std::optional<uint64_t> index = CrcIndex::KeyOf(raw);
+    if (!index) {
+      Add(key.line, Check::kKeyTooLong, Say(m::kKeyTooLong, {Quote(raw), Number(raw.size())}));
+      continue;
+    }
+    const std::optional<CrcHolder> first = facts_.crcs.First(*index);
+    if (first && first->line != key.line) {
+      Add(key.line, Check::kCrcDuplicate,
+          Say(m::kCrcDuplicate, {Show(raw), Number(first->line), first->inComment ? Say(m::kInComment) : ""}));
+      continue;
+    }
+    if (const std::optional<CrcHolder> padded = facts_.crcs.FirstPadded(*index)) {
+      const std::string paddedText = std::string(8 - raw.size(), '0') + std::string(raw);
+      Add(key.line, Check::kCrcShadowed,
+          Say(m::kCrcShadowed, {Show(raw), paddedText, Number(padded->line),
+                                padded->inComment ? Say(m::kInComment) : ""}));
     }
   }
+  const std::string_view first = Trim(piece_->text.substr(entry.keys[0].begin, entry.keys[0].end - entry.keys[0].begin));
+  crc_ = first.empty() ? kNoCrc : Show(first.substr(0, kCrcLabelLimit));
 }
 
-void Linter::CheckElements(const Entry &entry, const std::string &crc) {
+void Linter::CheckElements(const Entry &entry) {
   std::string missing, columns;
+  const std::string separator = Say(m::kListSeparator);
   for (size_t e = 0; e < kElements; ++e) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
     if (!element.found) {
-      if (element.attributedLine != 0) {
-        Add(element.attributedLine, true, crc,
-            std::string("<") + name + "> carries attributes: the plug-in reads only <" + name +
-                "> exactly, so the " + kColumnOf[e] + " shows FieldNotFound; remove them");
+      if (element.selfClosingLine != 0) {
+        Add(element.selfClosingLine, Check::kElementSelfClosing, Say(m::kElementSelfClosing, {name, Column(e)}));
+      } else if (element.attributedLine != 0) {
+        Add(element.attributedLine, Check::kElementAttributes, Say(m::kElementAttributes, {name, Column(e)}));
       } else {
-        missing += missing.empty() ? name : std::string(", ") + name;
-        columns += columns.empty() ? kColumnOf[e] : std::string(", ") + kColumnOf[e];
+        missing += (missing.empty() ? "" : separator) + name;
+        columns += (columns.empty() ? "" : separator) + Column(e);
       }
       continue;
     }
     if (!element.closed) {
-      Add(element.openLine, true, crc,
-          std::string(name) + " is not closed by </" + name + "> before the entry ends: the " +
-              kColumnOf[e] + " shows FieldNotFound; close it");
+      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e)}));
       continue;
     }
-    if (element.repeatLine != 0) {
-      Add(element.repeatLine, false, crc,
-          std::string("a second ") + name + " in this entry is never shown: the host shows the one at line " +
-              std::to_string(element.openLine) + "; keep one");
+    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine)) {
+      Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
     }
-    CheckValue(e, element, crc);
+    CheckValue(e, element);
   }
-  if (!missing.empty()) {
-    Add(entry.markerLine, false, crc,
-        "entry has no " + missing + ": the host shows FieldNotFound for its " + columns +
-            "; an entry has all eight of PUBLISHER TITLE SOURCEROM IM2CRC IM1CRC LOCATION "
-            "RELEASENUMBER SAVETYPE");
+  if (!missing.empty()) Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns}));
+}
+
+void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueLine) {
+  const size_t bad = FirstInvalidUtf8(raw);
+  const bool valid = bad == std::string_view::npos;
+  // Where the list as a whole is read in the wrong encoding, that was said once at the
+  // top; the values it garbles are counted there, not named one by one.
+  if (facts_.Mismatch()) return;
+  const size_t line = LineAt(raw, valueLine, valid ? 0 : bad);
+  if (facts_.pluginUtf8 && !valid) {
+    const std::string shown = Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    Add(line, Check::kEncodingStray,
+        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), ShowText(shown, true)}));
+  } else if (!facts_.pluginUtf8 && valid) {
+    Add(line, Check::kEncodingStray,
+        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowText(raw, false)}));
   }
 }
 
-void Linter::CheckCodePage(const char *name, std::string_view raw, size_t line, const std::string &crc) {
-  // Only a character code page 932 lacks, or has only a look-alike for, changes on the way.
+void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valueLine) {
+  // Only a character code page 932 lacks, or has only a look-alike for, changes on the
+  // way; every one of them is named.
+  std::string missing, approximated;
+  size_t firstAt = std::string_view::npos;
   for (size_t i = 0; i < raw.size();) {
     if (static_cast<unsigned char>(raw[i]) < 0x80) {
       ++i;
@@ -216,119 +340,324 @@ void Linter::CheckCodePage(const char *name, std::string_view raw, size_t line, 
     const char32_t cp = CodePointAt(raw, i, &length);
     if (cp >= 0x10000 || !platform::Cp932RoundTrips(static_cast<char16_t>(cp))) {
       const std::string_view character = raw.substr(i, length);
-      const std::string becomes = Cp932ToUtf8(platform::Utf8ToCp932Portable(character));
-      Add(LineOf(text_, static_cast<size_t>(raw.data() - text_.data()), line,
-                 static_cast<size_t>(raw.data() - text_.data()) + i),
-          false, crc,
-          std::string(name) + " " + Quote(raw) + " holds " + Show(character) + " (" +
-              CodePointName(cp) + "), which code page 932 lacks: the host shows \"" + becomes +
-              "\" for it");
-      return;
+      const std::string becomes = platform::Utf8ToCp932Portable(character);
+      std::string &list = becomes.find('?') != std::string::npos ? missing : approximated;
+      const std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+      if (list.find(item) == std::string::npos) list += (list.empty() ? "" : " ") + item;
+      if (firstAt == std::string_view::npos) firstAt = i;
     }
     i += length;
   }
+  if (firstAt == std::string_view::npos) return;
+  const size_t line = LineAt(raw, valueLine, firstAt);
+  const std::string shown = ShowText(Cp932ToUtf8(platform::Utf8ToCp932Portable(raw)), true);
+  if (!missing.empty()) Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shown}));
+  if (!approximated.empty()) {
+    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shown}));
+  }
 }
 
-void Linter::CheckValue(size_t e, const Element &element, const std::string &crc) {
+void Linter::CheckDate(const char *name, std::string_view raw, const std::string &delivered) {
+  const Cell cell = ViewCell(kIm1Crc, delivered);
+  const std::string shownText = cell.result >= 0 ? Cp932ToUtf8(cell.text) : "";
+  const std::optional<WrittenDate> date = ParseDate(Trim(columns::ScratchCut(delivered)));
+  if (date) {
+    const std::string meant = Canonical(*date);
+    if (cell.result < 0 || cell.text != meant) {
+      Add(piece_->line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShowText(shownText, true), meant}));
+    } else if (!OnTheCalendar(*date)) {
+      Add(piece_->line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), meant}));
+    }
+    return;
+  }
+  const std::string shows = cell.result >= 0 ? Say(m::kShowsDate, {ShowText(shownText, true)}) : Say(m::kShowsNoDate);
+  Add(piece_->line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}));
+}
+
+void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered) {
+  const std::string_view cut = columns::ScratchCut(delivered);
+  const columns::LeadingNumber number = columns::ReadLeadingNumber(cut);
+  std::string_view trailing;
+  if (number.digits) trailing = Trim(cut.substr(number.end));
+  const std::string value = std::to_string(number.value);
+  if (e == kLocation) {
+    const std::string_view country = columns::LocationText(number.value);
+    const std::string shows = country.empty() ? Say(m::kShowsNoCountry) : Say(m::kShowsCountry, {country});
+    if (raw.empty()) {
+      Add(piece_->line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}));
+    } else if (!number.digits) {
+      Add(piece_->line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}));
+    } else if (country.empty()) {
+      Add(piece_->line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}));
+    } else if (!trailing.empty()) {
+      Add(piece_->line, Check::kCountryTrailing,
+          Say(m::kCountryTrailing, {name, Quote(raw), value, country, ShowText(Cp932ToUtf8(trailing), true)}));
+    }
+    return;
+  }
+  if (raw.empty()) return;  // NoValue: an empty cell, as the list says
+  if (e == kSaveType) {
+    const int32_t result = columns::YearResult(cut);
+    if (!number.digits) {
+      Add(piece_->line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw)}));
+    } else if (result < 0) {
+      Add(piece_->line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value}));
+    } else if (!trailing.empty()) {
+      Add(piece_->line, Check::kYearTrailing,
+          Say(m::kYearTrailing, {name, Quote(raw), value, "", ShowText(Cp932ToUtf8(trailing), true)}));
+    }
+    return;
+  }
+  // RELEASENUMBER
+  if (ViewCell(kReleaseNumber, delivered).result == QUORVEL_BAD_VALUE) {
+    Add(piece_->line, Check::kReleaseNumberStart,
+        Say(m::kReleaseNumberStart,
+            {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true)}));
+  }
+}
+
+void Linter::CheckValue(size_t e, const Element &element) {
   const char *name = kElementNames[e];
-  const std::string_view raw = text_.substr(element.valueBegin, element.valueEnd - element.valueBegin);
-  auto lineAt = [&](size_t offset) {
-    return LineOf(text_, element.valueBegin, element.openLine, element.valueBegin + offset);
-  };
-  std::string cp932;
-  if (utf8_) {
-    const size_t bad = FirstInvalidUtf8(raw);
-    if (bad != std::string_view::npos) {
-      Add(lineAt(bad), true, crc,
-          std::string(name) + " " + Quote(raw) + " holds bytes that are not UTF-8 (" +
-              HexBytes(raw.substr(bad, 4)) + "...): the host shows \"?\" for them; the list "
-              "declares UTF-8, so write it in UTF-8");
-    } else {
-      CheckCodePage(name, raw, element.openLine, crc);
+  const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
+  const size_t valueLine = LineAt(piece_->text, piece_->line, element.valueBegin);
+  auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
+  // Messages about the element as a whole point at its opening tag.
+  Piece here = *piece_;
+  here.line = element.openLine;
+  const Piece *saved = piece_;
+  piece_ = &here;
+
+  // Where the whole list is read in the wrong encoding, that was said once at the top;
+  // the values are then judged as they are meant, so that other mistakes still show and
+  // the garbling is not reported once per value.
+  const bool utf8 = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
+  if (HasHighByte(raw)) {
+    CheckEncoding(name, raw, valueLine);
+    if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
+  }
+  const std::string delivered = DeliveredValue(raw, utf8);
+  const size_t cdata = raw.find("<![CDATA[");
+  if (cdata != std::string_view::npos) {
+    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), Show(raw)}));
+  } else {
+    std::string_view written;
+    const size_t amp = FirstUnknownEntity(raw, &written);
+    if (amp != std::string_view::npos) {
+      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written)}));
     }
   }
-  std::string_view written;
-  const size_t amp = FirstUnknownEntity(raw, &written);
-  if (amp != std::string_view::npos) {
-    Add(lineAt(amp), false, crc,
-        std::string(name) + " " + Quote(raw) + ": \"" + Show(written) +
-            "\" is none of the entities the plug-in decodes (&amp; &lt; &gt; &quot; &apos;), so "
-            "the host shows it as written; write the character itself, or & as &amp;");
+  size_t doubleLength = 0;
+  const size_t twice = DoubleEscape(raw, &doubleLength);
+  if (twice != std::string_view::npos) {
+    const std::string_view fragment = raw.substr(twice, doubleLength);
+    Add(lineAt(twice), Check::kEntityDouble,
+        Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), Show(lookup::DecodeEntities(fragment))}));
   }
-  if (e != kIm1Crc && e != kLocation && e != kReleaseNumber && e != kSaveType) return;
-  const std::string value =
-      DecodeEntitiesOnce(utf8_ ? platform::Utf8ToCp932Portable(raw) : std::string(raw));
-  std::optional<Finding> finding;
-  switch (e) {
-    case kIm1Crc: finding = JudgeSaleDate(value); break;
-    case kLocation: finding = JudgeCountry(value); break;
-    case kReleaseNumber: finding = JudgeReleaseNumber(value); break;
-    default: finding = JudgeYear(value); break;
+  if (e <= kIm2Crc && !delivered.empty() &&
+      (IsSpace(delivered.front()) || IsSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
+    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}));
   }
-  if (finding) Add(element.openLine, finding->error, crc, std::string(name) + " " + Quote(raw) + " " + finding->text);
+  if (e == kIm2Crc && FullWidthNumber(delivered)) {
+    const Cell numeric = ViewNumericPrice(delivered);
+    Add(element.openLine, Check::kPriceNotNumeric,
+        Say(m::kPriceNotNumeric, {name, Quote(raw), ShowText(Cp932ToUtf8(numeric.text), true)}));
+  }
+  if (e == kIm1Crc && !raw.empty()) CheckDate(name, raw, delivered);
+  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, name, raw, delivered);
+  piece_ = saved;
 }
 
-LintResult Linter::Run(std::string_view bytes) {
-  const size_t nul = bytes.find('\0');
-  const bool blank = std::all_of(text_.begin(), text_.end(), IsSpace);
-  if (bytes.empty() || (blank && nul == std::string_view::npos)) {
-    Add(1, true, kNoCrc,
-        "the list is empty: the host finds no game in it; expected an XML game list of "
-        "<GAME> entries");
-  } else if (LooksLikeUtf16(bytes)) {
-    Add(1, true, kNoCrc,
-        "the list is UTF-16: the host reads it only up to its first NUL byte and finds no "
-        "game; save it as UTF-8 (with encoding=\"UTF-8\" in its declaration) or as code page 932");
-  } else {
-    utf8_ = DeclaresUtf8(text_);
-    if (!utf8_ && LooksLikeUtf8(text_)) {
-      Add(1, false, kNoCrc,
-          "the text is UTF-8 but the list does not declare it (no \"UTF-8\" before the first "
-          "\"?>\"): the host takes every value as code page 932 and shows Japanese text garbled "
-          "and dates as NoValue; begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-      utf8_ = true;  // judge the values as they are meant, so that this stays one warning
-    }
-    ReadEntries(text_, [this](const Entry &entry) { CheckEntry(entry); });
-    if (nul != std::string_view::npos) {
-      Add(LineOf(bytes, 0, 1, nul), true, kNoCrc,
-          std::string("a NUL byte: the file holds binary data, and the host reads the list only "
-                      "up to here") +
-              (result_.entries == 0 ? ", finding no <GAME> entry before it" : "") +
-              "; a game list is text");
-    } else if (result_.entries == 0) {
-      Add(1, true, kNoCrc,
-          "the list has no entry marker <GAME>: the host finds no game in it; each entry "
-          "begins with <GAME>");
+// The "UTF-8" that decides, and what surrounds it.
+ListFacts::Why WhereIs(const Entry &entry, const Piece &piece, size_t at) {
+  for (const Range &range : entry.comments) {
+    if (at >= range.begin && at < range.end) return ListFacts::Why::kComment;
+  }
+  for (const Element &element : entry.elements) {
+    if (element.found && at >= element.valueBegin && at < element.valueEnd) return ListFacts::Why::kValue;
+  }
+  if (!piece.marked) {
+    const size_t xml = piece.text.find("<?xml");
+    const size_t end = piece.text.find("?>");
+    if (xml != std::string_view::npos && xml < at && (end == std::string_view::npos || at < end) &&
+        Trim(piece.text.substr(0, xml)).find_first_not_of("\xEF\xBB\xBF") == std::string_view::npos) {
+      return ListFacts::Why::kDeclaration;
     }
   }
-  std::stable_sort(result_.diagnostics.begin(), result_.diagnostics.end(),
-                   [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
-  for (const Diagnostic &d : result_.diagnostics) ++(d.error ? result_.errors : result_.warnings);
-  return std::move(result_);
+  return ListFacts::Why::kElsewhere;
 }
+
+bool AllBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
 
 }  // namespace
 
-LintResult LintList(std::string_view bytes) {
-  // The plug-in is handed a NUL-terminated string: what follows a NUL never reaches it.
-  const std::string_view text = bytes.substr(0, bytes.find('\0'));
-  return Linter(text).Run(bytes);
+MemorySource::MemorySource(std::string_view bytes) : bytes_(bytes) {
+  const size_t nul = bytes.find('\0');
+  text_ = bytes.substr(0, nul);
+  nul_ = nul != std::string_view::npos;
+  if (nul_) nulLine_ = 1 + CountLineBreaks(text_);
+}
+
+bool MemorySource::Rewind(std::string *) {
+  at_ = 0;
+  line_ = 1;
+  first_ = true;
+  return true;
+}
+
+bool MemorySource::Next(Piece *piece, std::string *) {
+  if (!first_ && at_ >= text_.size()) return false;
+  auto isMarker = [&](size_t i) {
+    if (i + 6 > text_.size() || text_[i] != '<') return false;
+    static constexpr char kMarker[] = "GAME>";
+    for (size_t k = 0; k < 5; ++k) {
+      const char c = text_[i + 1 + k];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kMarker[k]) return false;
+    }
+    return true;
+  };
+  size_t end = at_ + (first_ ? 0 : 1);
+  while (end < text_.size() && !isMarker(end)) ++end;
+  end = std::min(end, text_.size());
+  piece->text = text_.substr(at_, end - at_);
+  piece->offset = at_;
+  piece->line = line_;
+  piece->marked = !first_ && isMarker(at_);  // the text before the first marker has none
+  first_ = false;
+  line_ += CountLineBreaks(piece->text);
+  at_ = end;
+  return true;
+}
+
+bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
+  Piece piece;
+  bool inComment = false;
+  // The plug-in reads "UTF-8" before the first "?>", or anywhere in a text without one.
+  std::optional<uint64_t> nameAt, declarationEnd;
+  while (source.Next(&piece, error)) {
+    const Entry entry = ReadEntry(piece, &inComment);
+    if (piece.offset == 0) facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!AllBlank(piece.text)) facts->blank = false;
+    if (!nameAt) {
+      const size_t name = FindUtf8Name(piece.text);
+      if (name != std::string_view::npos) {
+        nameAt = piece.offset + name;
+        facts->utf8NameLine = LineAt(piece.text, piece.line, name);
+        facts->why = WhereIs(entry, piece, name);
+      }
+    }
+    if (!declarationEnd) {
+      const size_t end = FindDeclarationEnd(piece.text);
+      if (end != std::string_view::npos) declarationEnd = piece.offset + end;
+    }
+    if (entry.marked) ++facts->markers;
+    for (const Key &key : entry.keys) {
+      if (!key.closed) continue;
+      if (const auto index = CrcIndex::KeyOf(piece.text.substr(key.begin, key.end - key.begin))) {
+        facts->crcs.Add(*index, key.line, key.inComment);
+      }
+    }
+    if (!entry.marked) continue;
+    for (const Element &element : entry.elements) {
+      if (!element.found || !element.closed) continue;
+      const std::string_view raw = piece.text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
+      if (!HasHighByte(raw)) continue;
+      if (FirstInvalidUtf8(raw) == std::string_view::npos) {
+        if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
+      } else if (facts->otherValues++ == 0) {
+        facts->firstOtherLine = element.openLine;
+      }
+    }
+  }
+  if (!error->empty()) return false;
+  facts->pluginUtf8 = nameAt && (!declarationEnd || *nameAt < *declarationEnd);
+  if (!facts->pluginUtf8) {
+    facts->why = ListFacts::Why::kNone;
+    facts->utf8NameLine = 0;
+  }
+  facts->crcs.Seal();
+  return true;
+}
+
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error) {
+  ListFacts facts;
+  if (!GatherFacts(source, &facts, error)) return false;
+  std::vector<Diagnostic> found;
+  auto flush = [&](const std::vector<std::string> &silenced) {
+    std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
+    for (const Diagnostic &d : found) {
+      const CheckInfo &info = InfoOf(d.check);
+      if (settings.ignored.count(d.check) != 0 ||
+          std::find(silenced.begin(), silenced.end(), info.code) != silenced.end()) {
+        ++counts->ignored;
+        continue;
+      }
+      ++(info.error ? counts->errors : counts->warnings);
+      emit(d);
+    }
+    found.clear();
+  };
+  const std::string_view head = source.Head();
+  if (head.empty() || (facts.blank && !source.SawNul())) {
+    found.push_back({1, Check::kEmptyList, kNoCrc, Say(m::kEmptyList)});
+    flush({});
+    return true;
+  }
+  if (LooksLikeUtf16(head)) {
+    found.push_back({1, Check::kUtf16, kNoCrc, Say(m::kUtf16)});
+    flush({});
+    return true;
+  }
+  // The encoding, once, at the line that decides it.
+  if (facts.Mismatch()) {
+    const size_t all = facts.utf8Values + facts.otherValues;
+    if (facts.pluginUtf8) {
+      std::string why;
+      switch (facts.why) {
+        case ListFacts::Why::kDeclaration: why = Say(m::kBecauseDeclaration); break;
+        case ListFacts::Why::kComment: why = Say(m::kBecauseComment, {Number(facts.utf8NameLine)}); break;
+        case ListFacts::Why::kValue: why = Say(m::kBecauseValue, {Number(facts.utf8NameLine)}); break;
+        default: why = Say(m::kBecauseElsewhere, {Number(facts.utf8NameLine)}); break;
+      }
+      const std::string fix = facts.why == ListFacts::Why::kDeclaration
+                                  ? Say(m::kFixDeclaredUtf8)
+                                  : Say(m::kFixStrayUtf8Name, {Number(facts.utf8NameLine)});
+      std::string message = Say(m::kReadAsUtf8ButNot, {why, Number(facts.otherValues), Number(all), fix});
+      if (facts.utf8Values > 0) message += Say(m::kSomeAreUtf8, {Number(facts.utf8Values), Number(facts.firstUtf8Line)});
+      found.push_back({std::max<size_t>(facts.utf8NameLine, 1), Check::kEncodingMismatch, kNoCrc, message});
+    } else {
+      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Number(facts.utf8Values), Number(all)});
+      if (facts.bom) message += Say(m::kWithBom);
+      if (facts.otherValues > 0) message += Say(m::kSomeAreCp932, {Number(facts.otherValues), Number(facts.firstOtherLine)});
+      found.push_back({1, Check::kEncodingMismatch, kNoCrc, message});
+    }
+  }
+  if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});
+  flush({});
+
+  if (!source.Rewind(error)) return false;
+  Linter linter(facts, &found);
+  Piece piece;
+  bool inComment = false;
+  while (source.Next(&piece, error)) {
+    const Entry entry = ReadEntry(piece, &inComment);
+    linter.CheckEntry(entry, piece);
+    flush(entry.ignoredCodes);
+  }
+  if (!error->empty()) return false;
+  counts->entries = facts.markers;
+  if (source.SawNul()) {
+    found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
+                     Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : ""})});
+    flush({});
+  }
+  return true;
 }
 
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
-  return listName + ":" + std::to_string(d.line) + ": " + (d.error ? "error: " : "warning: ") +
-         d.crc + ": " + d.message + "\n";
-}
-
-std::string LintSummary(const std::string &listName, const LintResult &result) {
-  auto count = [](size_t n, const char *one, const char *many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-  };
-  const std::string entries = count(result.entries, "entry", "entries");
-  if (result.errors + result.warnings == 0) return listName + ": no problems found in " + entries + "\n";
-  return listName + ": " + count(result.errors, "error", "errors") + ", " +
-         count(result.warnings, "warning", "warnings") +
-         " in " + entries + "\n";
+  const CheckInfo &info = InfoOf(d.check);
+  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") + d.crc + ": " +
+         d.message + " [" + info.code + "]\n";
 }
 
 }  // namespace quorvel::probe::lint

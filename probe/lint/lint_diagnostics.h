@@ -1,34 +1,114 @@
 // lint_diagnostics.h - the list doctor: every mistake in a game list, with its line.
+//
+// Two passes over the list's entries. The first judges the encoding (what the plug-in
+// will do, against what the bytes are) and indexes the CRCs; the second names each
+// problem once, entry by entry, in line order, as it goes: nothing but the entry being
+// read and the index is held.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lint/cell_view.h"
+#include "lint/crc_index.h"
+#include "lint/entry_reader.h"
+#include "lint/lint_codes.h"
+#include "lint/list_stream.h"
+
 namespace quorvel::probe::lint {
 
+// Where the entries come from: a file (ListStream) or, in tests, a text in memory.
+class PieceSource {
+ public:
+  virtual ~PieceSource() = default;
+  virtual bool Next(Piece *piece, std::string *error) = 0;
+  virtual bool Rewind(std::string *error) = 0;
+  virtual bool SawNul() const = 0;
+  virtual size_t NulLine() const = 0;
+  virtual std::string_view Head() const = 0;  // the first bytes, NULs included
+};
+
+class FileSource : public PieceSource {
+ public:
+  bool Open(const std::string &path, std::string *error) { return stream_.Open(path, error); }
+  bool Next(Piece *piece, std::string *error) override { return stream_.Next(piece, error); }
+  bool Rewind(std::string *error) override { return stream_.Rewind(error); }
+  bool SawNul() const override { return stream_.SawNul(); }
+  size_t NulLine() const override { return stream_.NulLine(); }
+  std::string_view Head() const override { return stream_.Head(); }
+
+ private:
+  ListStream stream_;
+};
+
+class MemorySource : public PieceSource {
+ public:
+  explicit MemorySource(std::string_view bytes);
+  bool Next(Piece *piece, std::string *error) override;
+  bool Rewind(std::string *) override;
+  bool SawNul() const override { return nul_; }
+  size_t NulLine() const override { return nulLine_; }
+  std::string_view Head() const override { return bytes_.substr(0, 4); }
+
+ private:
+  std::string_view bytes_, text_;
+  bool nul_ = false;
+  size_t nulLine_ = 0, at_ = 0, line_ = 1;
+  bool first_ = true;
+};
+
 struct Diagnostic {
-  size_t line = 1;     // 1-based: the line of the faulty markup or element
-  bool error = true;   // false: a warning
+  size_t line = 1;   // 1-based: the line of the faulty markup or element
+  Check check{};
   std::string crc;     // the entry's CRC as UTF-8, "-" when there is none
-  std::string message; // UTF-8
+  std::string message; // UTF-8, in the language of this run
 };
 
-struct LintResult {
-  std::vector<Diagnostic> diagnostics;  // in line order
-  size_t entries = 0;                   // entry markers the plug-in sees
-  size_t errors = 0, warnings = 0;
+// What the first pass learns.
+struct ListFacts {
+  // The plug-in's decision: "UTF-8" (any case) before the first "?>", or anywhere when
+  // there is none.
+  bool pluginUtf8 = false;
+  enum class Why { kNone, kDeclaration, kComment, kValue, kElsewhere } why = Why::kNone;
+  size_t utf8NameLine = 0;
+  bool bom = false;
+  // Values of the eight elements that hold a byte above 0x7F.
+  size_t utf8Values = 0, otherValues = 0;
+  size_t firstUtf8Line = 0, firstOtherLine = 0;
+  size_t markers = 0;
+  bool blank = true;  // nothing but white space before the end of the text
+  CrcIndex crcs;
+
+  bool HasNonAscii() const { return utf8Values + otherValues > 0; }
+  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so.
+  bool BytesUtf8() const { return bom || utf8Values > otherValues; }
+  bool Mismatch() const { return HasNonAscii() && pluginUtf8 != BytesUtf8(); }
 };
 
-// Reads the file's bytes as the plug-in reads a list (without calling it) and names
-// each problem once. Linear in the size of the text.
-LintResult LintList(std::string_view bytes);
+struct LintSettings {
+  std::set<Check> ignored;  // --ignore
+};
 
-// "LIST:LINE: error: CRC: message\n"
+struct LintCounts {
+  size_t entries = 0;  // entry markers the plug-in sees
+  size_t errors = 0, warnings = 0, ignored = 0;
+};
+
+// The whole run: calls emit for each diagnostic in line order (the encoding verdict
+// first). False with *error set when the source could not be read.
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts,
+          std::string *error);
+
+// The first pass alone.
+bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error);
+
+// "LIST:LINE: error: CRC: message [code]\n"
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &diagnostic);
-
-// The closing line for standard error.
-std::string LintSummary(const std::string &listName, const LintResult &result);
 
 }  // namespace quorvel::probe::lint

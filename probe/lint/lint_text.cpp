@@ -113,7 +113,6 @@ std::string QuoteValue(std::string_view raw, bool utf8) {
 namespace {
 
 constexpr const char *kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-constexpr char kEntityChars[] = {'&', '<', '>', '"', '\''};
 
 // The entity at text[i] ('&'), as an index into kEntities, or -1.
 int EntityAt(std::string_view text, size_t i) {
@@ -135,21 +134,6 @@ size_t FirstUnknownEntity(std::string_view raw, std::string_view *written) {
     return i;
   }
   return std::string_view::npos;
-}
-
-std::string DecodeEntitiesOnce(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
-    const int k = value[i] == '&' ? EntityAt(value, i) : -1;
-    if (k < 0) {
-      out.push_back(value[i]);
-      continue;
-    }
-    out.push_back(kEntityChars[k]);
-    i += std::strlen(kEntities[k]) - 1;
-  }
-  return out;
 }
 
 std::string HexBytes(std::string_view bytes) {

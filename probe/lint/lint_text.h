@@ -32,9 +32,6 @@ std::string ShowText(std::string_view raw, bool utf8);
 // the ';' if one follows closely.
 size_t FirstUnknownEntity(std::string_view raw, std::string_view *written);
 
-// The five entities decoded in one left-to-right pass, as the plug-in does.
-std::string DecodeEntitiesOnce(std::string_view value);
-
 // Bytes as the hexadecimal pairs a message shows ("E9 41").
 std::string HexBytes(std::string_view bytes);
 

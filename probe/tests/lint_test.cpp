@@ -3,12 +3,30 @@
 
 #include <algorithm>
 
-#include "lint/lint_columns.h"
+#include "lint/cell_view.h"
 #include "lint/lint_diagnostics.h"
 #include "platform/codepage.h"
+#include "quorvel.h"
 
 namespace quorvel::probe::lint {
 namespace {
+
+struct LintResult {
+  std::vector<Diagnostic> diagnostics;  // as printed
+  LintCounts counts;
+};
+
+LintResult LintList(std::string_view bytes, const LintSettings &settings = {}) {
+  LintResult result;
+  MemorySource source(bytes);
+  std::string error;
+  EXPECT_TRUE(Lint(source, settings, [&](const Diagnostic &d) { result.diagnostics.push_back(d); },
+                   &result.counts, &error))
+      << error;
+  return result;
+}
+
+bool IsError(const Diagnostic &d) { return InfoOf(d.check).error; }
 
 // One entry of a made-up list and what the doctor must say about it: nothing, or each
 // diagnostic by its kind, a part of its message and its line counted from the entry's
@@ -64,12 +82,13 @@ std::vector<PlantedEntry> PlantedEntries() {
        Game("1234ABCD", "2060年12月", "+025", "0", "2060"), {}},
       {"valid: leading zeros in month and day, day 31, a four-digit key",
        Game("BEEF", "1999年01月31日", " 07 ", "12abc", "  1999\n"), {}},
-      {"an entry marker with an attribute", Replace(Game("5E5E5E5E"), "<GAME>", "<GAME id=\"601\">"),
+      {"an entry marker with an attribute: its elements belong to the entry before it",
+       Replace(Game("5E5E5E5E"), "<GAME>", "<GAME id=\"601\">"),
        {{true, "entry marker <GAME id=\"601\"> is not exactly <GAME>", 0}}},
       {"white space around the key", Game(" 2D02A028"), {{true, "has white space in it", 1}}},
       {"a key that is not hex", Game("2D02G028"), {{true, "holds \"G\", which is no hexadecimal digit", 1}}},
       {"a key an earlier entry holds (lower case here)", Game("0a1b2c3d"),
-       {{true, "is already held by the entry at line ", 1}}},
+       {{true, "is already held by an earlier entry, its ROMCRC at line ", 1}}},
       {"an entry without two column elements",
        Replace(Replace(Game("11111111"), "  <IM1CRC>2005年3月5日</IM1CRC>\n", ""),
                "  <SAVETYPE>2005</SAVETYPE>\n", ""),
@@ -82,13 +101,13 @@ std::vector<PlantedEntry> PlantedEntries() {
        {{true, "shows as the sale date \"2005-03上\xEF\xBF\xBD\"", 6}}},
       {"a day without a month", Game("66666666", "2005年5日"), {{true, "shows as the sale date \"2005-05\"", 6}}},
       {"an empty country", Game("77777777", "2005年", ""),
-       {{true, "LOCATION \"\" is empty: the host reads code 0 and shows the country (E)", 7}}},
+       {{true, "LOCATION is empty: the host reads code 0 and shows the country (E)", 7}}},
       {"a country as a name", Game("88888888", "2005年", "Japan"),
        {{true, "is not a number: the host reads code 0 and shows the country (E)", 7}}},
       {"country 26", Game("99999999", "2005年", "26"), {{true, "is code 26, outside the table", 7}}},
       {"country -1", Game("AAAAAAAA", "2005年", "-1"), {{true, "is code -1, outside the table", 7}}},
       {"a country with words after it", Game("ABABABAB", "2005年", "16 Europe"),
-       {{false, "is read as code 16, shown as (EU); the host drops \" Europe\"", 7}}},
+       {{false, "is read as code 16, shown as (EU); the host drops \"Europe\"", 7}}},
       {"year 1849", Game("BBBBBBBB", "2005年", "7", "1", "1849"), {{true, "is read as 1849, outside 1850-2060", 9}}},
       {"year 2061", Game("CCCCCCCC", "2005年", "7", "1", "2061"), {{true, "is read as 2061, outside 1850-2060", 9}}},
       {"a year in words", Game("DDDDDDDD", "2005年", "7", "1", "unknown"), {{true, "is not a number: shows BadValue", 9}}},
@@ -109,9 +128,38 @@ std::vector<PlantedEntry> PlantedEntries() {
       {"an entry without a key", Replace(Game("15151515"), "  <ROMCRC>15151515</ROMCRC>\n", ""),
        {{true, "entry has no ROMCRC element", 0}}},
       {"bytes that are not UTF-8", Game("16161616", "2005年", "7", "1", "2005", "Caf\xE9"),
-       {{true, "holds bytes that are not UTF-8 (E9", 2}}, true},
+       {{true, "is not UTF-8 (bytes E9), unlike the rest of the list", 2}}, true},
       {"a character code page 932 lacks", Game("17171717", "2005年", "7", "1", "2005", "Orbit ☄"),
-       {{false, "holds ☄ (U+2604), which code page 932 lacks: the host shows \"?\"", 2}}, true},
+       {{true, "holds ☄ (U+2604), which code page 932 lacks: the host shows \"Orbit ?\"", 2}}, true},
+      {"every character code page 932 lacks, in one diagnostic",
+       Game("18181818", "2005年", "7", "1", "2005", "☄ and ♬ and 𠮷"),
+       {{true, "holds ☄ (U+2604) ♬ (U+266C) 𠮷 (U+20BB7), which code page 932 lacks", 2}}, true},
+      {"a look-alike only", Game("19191919", "2005年", "7", "1", "2005", "Café"),
+       {{false, "holds é (U+00E9), which code page 932 lacks: the host shows a look-alike, \"Cafe\"", 2}}, true},
+      {"a CDATA title, with and without &",
+       Replace(Game("1A1A1A1A"), "星の旅", "<![CDATA[Rock & Roll]]>"),
+       {{true, "holds a CDATA section, which the plug-in does not read: the host shows \"<![CDATA[Rock & Roll]]>\"", 2}}},
+      {"a CDATA maker", Replace(Game("1B1B1B1B"), "Kitebird Soft", "<![CDATA[Kitebird]]>"),
+       {{true, "PUBLISHER \"<![CDATA[Kitebird]]>\" holds a CDATA section", 3}}},
+      {"a self-closing price", Replace(Game("1C1C1C1C"), "<IM2CRC>1,980円</IM2CRC>", "<IM2CRC/>"),
+       {{false, "<IM2CRC/> is a self-closing element", 5}}},
+      {"a title wrapped over lines", Replace(Game("1D1D1D1D"), "星の旅", "星の\n      旅"),
+       {{false, "TITLE \"星の\\n      旅\" has white space or line breaks", 2}}},
+      {"a title with a space after it", Replace(Game("1E1E1E1E"), "星の旅", "星の旅 "),
+       {{false, "has white space or line breaks around or inside it", 2}}},
+      {"an entity escaped twice", Replace(Game("1F1F1F1F"), "星の旅", "Snow &amp;amp; Ice"),
+       {{false, "\"&amp;amp;\" is escaped twice and shows as \"&amp;\"", 2}}},
+      {"a price with a full-width comma", Replace(Game("20202020"), "1,980円", "1，980円"),
+       {{false, "Quorvel_PriceNumeric gives \"1，980\", not a number", 5}}},
+      {"prices that are text on purpose",
+       Replace(Replace(Game("21212121"), "1,980円", "￥3,980"), "Kitebird Soft", "1,980円(税込)"), {}},
+      {"an impossible date", Game("22223333", "2005年2月30日"),
+       {{false, "IM1CRC \"2005年2月30日\" is no date of the calendar; the host shows it as \"2005-02-30\"", 6}}},
+      {"a leap day", Game("22224444", "2004年2月29日"), {}},
+      {"a date with a trailing space, shown right", Game("22225555", "2005年3月5日 "), {}},
+      {"a date with a space before it, shown wrong", Game("22226666", " 2005年3月5日"),
+       {{true, "shows as the sale date \" 2005-03-0\", not \"2005-03-05\"", 6}}},
+      {"a CRC of nine digits", Game("123456789"), {{true, "ROMCRC \"123456789\" has 9 digits", 1}}},
   };
 }
 
@@ -144,7 +192,7 @@ void ExpectPlantedMistakesFound(const std::vector<PlantedEntry> &entries, const 
       bool found = false;
       for (size_t d = 0; d < result.diagnostics.size() && !found; ++d) {
         const Diagnostic &got = result.diagnostics[d];
-        if (!matched[d] && got.line == line && got.error == want.error &&
+        if (!matched[d] && got.line == line && IsError(got) == want.error &&
             got.message.find(want.fragment) != std::string::npos) {
           matched[d] = found = true;
         }
@@ -164,7 +212,7 @@ void ExpectPlantedMistakesFound(const std::vector<PlantedEntry> &entries, const 
                   << (index == 0 ? "before the entries" : entries[index - 1].what)
                   << "): " << extra.message;
   }
-  EXPECT_EQ(result.errors + result.warnings, result.diagnostics.size());
+  EXPECT_EQ(result.counts.errors + result.counts.warnings, result.diagnostics.size());
   EXPECT_TRUE(std::is_sorted(result.diagnostics.begin(), result.diagnostics.end(),
                              [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; }))
       << variant;
@@ -176,12 +224,12 @@ TEST(Lint, NamesEveryPlantedMistakeInsideItsEntryAndNothingElse) {
   const LintResult result = LintList(list.text);
   ExpectPlantedMistakesFound(entries, list, result, "UTF-8");
   // The entry marker with an attribute is no entry to the plug-in.
-  EXPECT_EQ(result.entries, entries.size() - 1);
+  EXPECT_EQ(result.counts.entries, entries.size() - 1);
   // The duplicate names the line of the entry that holds the CRC first.
   const auto duplicate = std::find_if(result.diagnostics.begin(), result.diagnostics.end(),
-                                      [](const Diagnostic &d) { return d.message.find("already held") != std::string::npos; });
+                                      [](const Diagnostic &d) { return d.check == Check::kCrcDuplicate; });
   ASSERT_NE(duplicate, result.diagnostics.end());
-  EXPECT_NE(duplicate->message.find("entry at line " + std::to_string(list.firstLine[0]) + ":"),
+  EXPECT_NE(duplicate->message.find("ROMCRC at line " + std::to_string(list.firstLine[0] + 1) + ":"),
             std::string::npos) << duplicate->message;
   EXPECT_EQ(duplicate->crc, "0a1b2c3d");
 }
@@ -198,6 +246,35 @@ TEST(Lint, ReadsCodePage932ListsByTheirOwnBytes) {
   ExpectPlantedMistakesFound(entries, list, LintList(list.text), "code page 932");
 }
 
+
+struct Want {
+  Check check;
+  size_t line;
+  const char *fragment;
+};
+
+void ExpectExactly(const std::string &what, const LintResult &result, const std::vector<Want> &wants) {
+  std::vector<bool> matched(result.diagnostics.size(), false);
+  for (const Want &want : wants) {
+    bool found = false;
+    for (size_t d = 0; d < result.diagnostics.size() && !found; ++d) {
+      const Diagnostic &got = result.diagnostics[d];
+      if (!matched[d] && got.check == want.check && got.line == want.line &&
+          got.message.find(want.fragment) != std::string::npos) {
+        matched[d] = found = true;
+      }
+    }
+    EXPECT_TRUE(found) << what << ": no [" << InfoOf(want.check).code << "] at line " << want.line
+                       << " containing \"" << want.fragment << "\"";
+  }
+  for (size_t d = 0; d < result.diagnostics.size(); ++d) {
+    if (!matched[d]) {
+      ADD_FAILURE() << what << ": unexpected [" << InfoOf(result.diagnostics[d].check).code << "] at line "
+                    << result.diagnostics[d].line << ": " << result.diagnostics[d].message;
+    }
+  }
+}
+
 TEST(Lint, TheListAsAWhole) {
   const std::string entry = Game("0A1B2C3D");
   const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -210,29 +287,26 @@ TEST(Lint, TheListAsAWhole) {
   struct Case {
     const char *what;
     std::string text;
-    std::vector<Expected> expected;  // lines counted from 1
+    std::vector<Want> wants;
   };
   const Case cases[] = {
-      {"empty", "", {{true, "the list is empty", 1}}},
-      {"only white space", " \n\t\n", {{true, "the list is empty", 1}}},
-      {"UTF-16 with a byte-order mark", utf16le, {{true, "the list is UTF-16", 1}}},
-      {"UTF-16 without one", utf16be, {{true, "the list is UTF-16", 1}}},
+      {"empty", "", {{Check::kEmptyList, 1, "the list is empty"}}},
+      {"only white space", " \n\t\n", {{Check::kEmptyList, 1, "the list is empty"}}},
+      {"UTF-16 with a byte-order mark", utf16le, {{Check::kUtf16, 1, "the list is UTF-16"}}},
+      {"UTF-16 without one", utf16be, {{Check::kUtf16, 1, "the list is UTF-16"}}},
       {"binary: a NUL inside an entry", binary,
-       {{true, "a NUL byte: the file holds binary data", 4}, {false, "entry has no", 2}}},
+       {{Check::kNulByte, 4, "a NUL byte: the file holds binary data"},
+        {Check::kElementMissing, 2, "entry has no"}}},
       {"binary from the start", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10),
-       {{true, "finding no <GAME> entry before it", 1}}},
+       {{Check::kNoEntries, 1, "no entry marker"}, {Check::kNulByte, 1, "finding no <GAME> entry before it"}}},
       {"no entry", declared + "<DATAFILE><TITLE>x</TITLE></DATAFILE>\n",
-       {{true, "the list has no entry marker <GAME>", 1}}},
+       {{Check::kNoEntries, 1, "the list has no entry marker <GAME>"}}},
       {"only a marker with attributes", "<GAME id=\"1\"><ROMCRC>12345678</ROMCRC>",
-       {{true, "the list has no entry marker <GAME>", 1},
-        {true, "no entry holds this CRC and every column shows FieldNotFound", 1},
-        {false, "entry has no PUBLISHER, TITLE", 1}}},
+       {{Check::kNoEntries, 1, "the list has no entry marker <GAME>"},
+        {Check::kMarkerInexact, 1, "no entry holds what follows and every column shows FieldNotFound"},
+        {Check::kKeyBeforeMarker, 1, "ROMCRC stands before the first entry marker"}}},
       {"a key before the first entry", "<ROMCRC>12345678</ROMCRC>" + declared + entry,
-       {{true, "ROMCRC stands before the first entry marker", 1}}},
-      {"UTF-8 without a declaration", "<?xml version=\"1.0\"?>\n" + entry,
-       {{false, "the text is UTF-8 but the list does not declare it", 1}}},
-      {"UTF-8 named after the declaration", "<?xml version=\"1.0\"?><!-- UTF-8 -->\n" + entry,
-       {{false, "the text is UTF-8 but the list does not declare it", 1}}},
+       {{Check::kKeyBeforeMarker, 1, "ROMCRC stands before the first entry marker"}}},
       {"UTF-8 declared in lower case", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + entry, {}},
       {"code page 932 without a declaration", platform::Utf8ToCp932Portable(entry), {}},
       {"ASCII without a declaration",
@@ -240,75 +314,134 @@ TEST(Lint, TheListAsAWhole) {
        "</SOURCEROM><IM2CRC>100</IM2CRC><IM1CRC></IM1CRC><LOCATION>1</LOCATION><RELEASENUMBER>1"
        "</RELEASENUMBER><SAVETYPE>1999</SAVETYPE></GAME>",
        {}},
+      {"CR-only line ends count as lines", "<?xml version=\"1.0\"?>\r<GAME>\r<ROMCRC>12 34</ROMCRC>\r</GAME>",
+       {{Check::kKeySpace, 3, "has white space in it"}, {Check::kElementMissing, 2, "entry has no"}}},
+      {"CR LF line ends", "<?xml version=\"1.0\"?>\r\n<GAME>\r\n<ROMCRC>12 34</ROMCRC>\r\n</GAME>",
+       {{Check::kKeySpace, 3, "has white space in it"}, {Check::kElementMissing, 2, "entry has no"}}},
   };
-  for (const Case &c : cases) {
-    const LintResult result = LintList(c.text);
-    ASSERT_EQ(result.diagnostics.size(), c.expected.size()) << c.what << ": " <<
-        (result.diagnostics.empty() ? "" : result.diagnostics[0].message);
-    for (const Expected &want : c.expected) {
-      const bool found = std::any_of(result.diagnostics.begin(), result.diagnostics.end(), [&](const Diagnostic &d) {
-        return d.line == want.lineInEntry && d.error == want.error &&
-               d.message.find(want.fragment) != std::string::npos;
-      });
-      EXPECT_TRUE(found) << c.what << ": want line " << want.lineInEntry << " \"" << want.fragment << "\"";
-    }
+  for (const Case &c : cases) ExpectExactly(c.what, LintList(c.text), c.wants);
+}
+
+// What the plug-in will do with the encoding, said once, at the line that decides it.
+TEST(Lint, JudgesTheEncodingOnce) {
+  std::string games;
+  for (int i = 0; i < 30; ++i) {
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", 0x10000000 + i);
+    games += Game(crc);
+  }
+  const std::string sjis = platform::Utf8ToCp932Portable(games);
+  // A code-page-932 list whose first line is a comment naming UTF-8: 30 entries with
+  // four non-ASCII values each, one error at line 1 and nothing per value.
+  {
+    const LintResult result = LintList("<!-- UTF-8 版から変換 -->\n" + sjis);
+    ExpectExactly("a comment naming UTF-8", result,
+                  {{Check::kEncodingMismatch, 1,
+                    "(there is no \"?>\" before it, and the text \"UTF-8\" stands in a comment on line 1"}});
+    ASSERT_EQ(result.diagnostics.size(), 1u);
+    EXPECT_NE(result.diagnostics[0].message.find("120 of its 120 values"), std::string::npos)
+        << result.diagnostics[0].message;
+  }
+  // Declared UTF-8, saved as code page 932.
+  ExpectExactly("declared UTF-8, bytes code page 932",
+                LintList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + sjis),
+                {{Check::kEncodingMismatch, 1, "its declaration names UTF-8"}});
+  // UTF-8 without a declaration: one error at line 1.
+  ExpectExactly("UTF-8 without a declaration", LintList("<?xml version=\"1.0\"?>\n" + games),
+                {{Check::kEncodingMismatch, 1, "the list is UTF-8, but the plug-in takes every value as code page 932"}});
+  ExpectExactly("UTF-8 named only after the declaration", LintList("<?xml version=\"1.0\"?><!-- UTF-8 -->\n" + games),
+                {{Check::kEncodingMismatch, 1, "nothing names UTF-8 before the first \"?>\""}});
+  // One stray Shift-JIS title in a UTF-8 list without a declaration is named at its own
+  // line; the list as a whole is still judged UTF-8 at the top.
+  {
+    std::string mixed = games;
+    const std::string stray = platform::Utf8ToCp932Portable("迷子の題");
+    mixed.replace(mixed.find("星の旅", 500), std::string("星の旅").size(), stray);
+    const LintResult result = LintList(mixed);
+    ASSERT_FALSE(result.diagnostics.empty());
+    EXPECT_EQ(result.diagnostics[0].check, Check::kEncodingMismatch);
+    EXPECT_NE(result.diagnostics[0].message.find("(1 values are code page 932, the first on line"), std::string::npos)
+        << result.diagnostics[0].message;
+    EXPECT_EQ(result.diagnostics.size(), 1u);
+  }
+  // Declared UTF-8 with one value in code page 932: that value alone, at its line.
+  {
+    std::string mixed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + games;
+    mixed.replace(mixed.find("星の旅"), std::string("星の旅").size(), platform::Utf8ToCp932Portable("迷子の題"));
+    ExpectExactly("one stray value", LintList(mixed), {{Check::kEncodingStray, 4, "is not UTF-8 (bytes 96 C0"}});
   }
 }
 
-TEST(Lint, FormatsLikeACompiler) {
+TEST(Lint, WhichEntryTheHostFinds) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
+  ExpectExactly("the padded form stands after", LintList(head + Game("1234") + Game("00001234")),
+                {{Check::kCrcShadowed, 3, "CRC 1234 is hidden by 00001234 at line 14"}});
+  ExpectExactly("the padded form stands before", LintList(head + Game("00001234") + Game("1234")),
+                {{Check::kCrcShadowed, 14, "CRC 1234 is hidden by 00001234 at line 3"}});
+  ExpectExactly("an earlier twin inside a comment",
+                LintList(head + "<!--\n" + Game("ABCD0123") + "-->\n" + Game("abcd0123")),
+                {{Check::kEntryInComment, 3, "this entry stands inside a comment"},
+                 {Check::kCrcDuplicate, 16, "which stands inside a comment <!-- -->"}});
+  ExpectExactly("distinct CRCs of different lengths", LintList(head + Game("01234") + Game("1234")), {});
+}
+
+TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string list = head + Game("11111111", "2005年", "26") +
+                           Replace(Game("22222222", "2005年", "26"), "</GAME>", "<!-- lint-ignore: country-code -->\n</GAME>");
+  const LintResult plain = LintList(list);
+  ExpectExactly("one silenced in its entry", plain, {{Check::kCountryCode, 9, "is code 26"}});
+  EXPECT_EQ(plain.counts.ignored, 1u);
+  LintSettings settings;
+  settings.ignored.insert(Check::kCountryCode);
+  const LintResult none = LintList(list, settings);
+  EXPECT_TRUE(none.diagnostics.empty());
+  EXPECT_EQ(none.counts.ignored, 2u);
+  EXPECT_EQ(none.counts.errors, 0u);
+}
+
+TEST(Lint, FormatsLikeACompilerWithItsCode) {
   const LintResult result = LintList("<GAME><ROMCRC>12 34</ROMCRC></GAME>");
   ASSERT_FALSE(result.diagnostics.empty());
   const std::string line = FormatDiagnostic("lists/a.xml", result.diagnostics[0]);
   EXPECT_EQ(line.rfind("lists/a.xml:1: error: 12 34: ROMCRC \"12 34\" has white space in it", 0), 0u) << line;
-  EXPECT_EQ(line.back(), '\n');
-  EXPECT_EQ(LintSummary("a.xml", result), "a.xml: 1 error, 1 warning in 1 entry\n");
-  EXPECT_EQ(LintSummary("a.xml", LintList("<?xml encoding=\"UTF-8\"?>" + Game("0A1B2C3D"))),
-            "a.xml: no problems found in 1 entry\n");
+  EXPECT_NE(line.find(" [key-space]\n"), std::string::npos) << line;
+  // Control characters never reach a message raw: one diagnostic, one line.
+  const LintResult control =
+      LintList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Game("33333333", "2005年", "7", "\x1B[31m7"));
+  ASSERT_EQ(control.diagnostics.size(), 1u) << control.diagnostics[0].message;
+  const std::string shown = FormatDiagnostic("a.xml", control.diagnostics[0]);
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\\x1B"), std::string::npos) << shown;
 }
 
 // What the host shows for a sale date: the plug-in's rewriting, then its 11-byte buffer.
-TEST(LintColumns, ShownSaleDate) {
+TEST(CellView, SaleDateAsTheHostReadsIt) {
   const std::string year = "\x94\x4E", month = "\x8C\x8E", day = "\x93\xFA";
   struct Case {
     std::string value;
-    std::optional<std::string> shown;
+    int32_t result;
+    std::string shown;
   };
   const Case cases[] = {
-      {"2005" + year + "3" + month + "5" + day, "2005-03-05"},
-      {"2001" + year + "1" + month + "1" + day, "2001-01-01"},
-      {"2005" + year + "10" + month + "1" + day, "2005-10-01"},
-      {"2005" + year + "3" + month, "2005-03"},
-      {"2005" + year, "2005"},
-      {"3" + month + "5" + day, "3-05"},
-      {"2005" + year + "3" + month + "\x8F\xE3\x8F\x7B", "2005-03\x8F\xE3\x8F"},  // 上旬, cut
-      {"\x95\xBD\x90\xAC" "17" + year + "3" + month + "5" + day, std::nullopt},  // 12 bytes
-      {year, std::nullopt},
-      {"2005/03/05", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case &c : cases) EXPECT_EQ(ShownSaleDate(c.value), c.shown) << c.value;
-}
-
-TEST(LintColumns, NumbersAreReadAsTheHostReadsThem) {
-  struct Case {
-    const char *text;
-    int32_t value;
-    bool digits;
-  };
-  const Case cases[] = {
-      {"  +0042x", 42, true}, {"-7", -7, true}, {"\t\n 9", 9, true}, {"", 0, false},
-      {"x1", 0, false}, {"- 1", 0, false}, {"99999999999", INT32_MAX, true},
-      {"-99999999999", INT32_MIN, true},
+      {"2005" + year + "3" + month + "5" + day, 10, "2005-03-05"},
+      {"2001" + year + "1" + month + "1" + day, 10, "2001-01-01"},
+      {"2005" + year + "10" + month + "1" + day, 10, "2005-10-01"},
+      {"2005" + year + "3" + month, 7, "2005-03"},
+      {"2005" + year, 4, "2005"},
+      {"3" + month + "5" + day, 4, "3-05"},
+      {"2005" + year + "3" + month + "\x8F\xE3\x8F\x7B", 10, "2005-03\x8F\xE3\x8F"},  // 上旬, cut
+      {"\x95\xBD\x90\xAC" "17" + year + "3" + month + "5" + day, QUORVEL_NO_VALUE, ""},  // 12 bytes
+      {year, QUORVEL_NO_VALUE, ""},
+      {"2005/03/05", QUORVEL_NO_VALUE, ""},
+      {"", QUORVEL_NO_VALUE, ""},
   };
   for (const Case &c : cases) {
-    bool digits = false;
-    size_t rest = 0;
-    EXPECT_EQ(LeadingNumber(c.text, &digits, &rest), c.value) << c.text;
-    EXPECT_EQ(digits, c.digits) << c.text;
+    const Cell cell = ViewCell(kIm1Crc, c.value);
+    EXPECT_EQ(cell.result, c.result) << c.value;
+    EXPECT_EQ(cell.text, c.shown) << c.value;
   }
-  // A number too long for 32 bits is outside every range, whatever its digits.
-  EXPECT_TRUE(JudgeYear("20050000000000"));
-  EXPECT_TRUE(JudgeCountry("4294967303"));  // 2^32 + 7 must not wrap round to (J)
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
            ":162: warning: 0BADC0DE: entry has no IM1CRC, SAVETYPE: "}) {
     EXPECT_NE(o.out.find(kUtf8Sample + line), std::string::npos) << line << "\n" << o.out;
   }
-  EXPECT_EQ(o.err, kUtf8Sample + ": 13 errors, 7 warnings in 17 entries\n");
+  EXPECT_EQ(o.err, kUtf8Sample + ": 14 errors, 8 warnings in 17 entries\n");
   // A clean list: nothing on standard output, exit status 0.
   const std::string clean = Scratch("clean-lint.xml");
   WriteFile(clean, kSmallList.substr(0, kSmallList.find("<GAME>", 1)));

@@ -1,0 +1,82 @@
+// cell_view.cpp - an entry's cells: the lookup's hand-over, the column rules, the host's copy.
+#include "lint/cell_view.h"
+
+#include <algorithm>
+
+#include "columns/column_rules.h"
+#include "lookup/entities.h"
+#include "platform/char_class.h"
+#include "platform/codepage.h"
+#include "quorvel.h"
+
+namespace quorvel::probe::lint {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A text the host fetched into a buffer of `size` bytes after asking for it.
+Cell Fetched(std::string_view text, size_t size) {
+  Cell cell;
+  cell.text = std::string(text.substr(0, size - 1));
+  cell.result = static_cast<int32_t>(cell.text.size());
+  return cell;
+}
+
+Cell Code(int32_t result) {
+  Cell cell;
+  cell.result = result;
+  return cell;
+}
+
+}  // namespace
+
+std::string DeliveredValue(std::string_view raw, bool utf8) {
+  if (utf8 && !IsAscii(raw)) return lookup::DecodeEntities(platform::Utf8ToCp932Portable(raw));
+  return lookup::DecodeEntities(raw);
+}
+
+Cell ViewNumericPrice(const std::string &delivered) {
+  const auto price = columns::NumericPriceText(columns::ScratchCut(delivered));
+  return price ? Fetched(*price, price->size() + 1) : Code(QUORVEL_NO_VALUE);
+}
+
+Cell ViewCell(size_t column, const std::string &delivered) {
+  const std::string cut(columns::ScratchCut(delivered));
+  switch (column) {
+    case 4: {  // SaleDate: the host asks the size, is told 11, and fetches into 11 bytes
+      const auto date = columns::SaleDateText(cut);
+      return date ? Fetched(*date, columns::kSaleDateSizeAnswer) : Code(QUORVEL_NO_VALUE);
+    }
+    case 5: {  // Country
+      const auto country = columns::CountryText(cut);
+      return country ? Fetched(*country, country->size() + 1) : Code(QUORVEL_NO_VALUE);
+    }
+    case kImgNumColumn:
+      return Code(columns::ReleaseNumberResult(cut, platform::StartsWithLetterOrDigitPortable(cut.c_str())));
+    case kYearColumn:
+      return Code(columns::YearResult(cut));
+    default:  // Title, Maker, Genre and the plain price: the text as it is
+      return Fetched(delivered, delivered.size() + 1);
+  }
+}
+
+EntryCells ViewEntry(const Entry &entry, std::string_view pieceText, bool utf8) {
+  EntryCells view;
+  for (size_t c = 0; c < kColumns; ++c) {
+    const Element &element = entry.elements[c];
+    if (!entry.marked || !element.found || !element.closed) {
+      view.cells[c] = Code(QUORVEL_FIELD_NOT_FOUND);
+      if (c == kIm2Crc) view.numericPrice = view.cells[c];
+      continue;
+    }
+    const std::string delivered =
+        DeliveredValue(pieceText.substr(element.valueBegin, element.valueEnd - element.valueBegin), utf8);
+    view.cells[c] = ViewCell(c, delivered);
+    if (c == kIm2Crc) view.numericPrice = ViewNumericPrice(delivered);
+  }
+  return view;
+}
+
+}  // namespace quorvel::probe::lint

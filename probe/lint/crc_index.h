@@ -1,0 +1,48 @@
+// crc_index.h - every CRC of the list, a few bytes each, to tell which entry the host finds.
+//
+// The host asks for a CRC as it computed it and the plug-in finds the first key that
+// holds its form padded to 8 digits, else the first that holds it as asked. So an entry
+// is never shown when an earlier entry holds the same CRC, or when any entry holds the
+// padded form of its CRC (1234 and 00001234: asking for 1234 finds 00001234 wherever it
+// stands). Only keys of 1 to 8 hexadecimal digits are indexed: no host asks for others.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::probe::lint {
+
+struct CrcHolder {
+  uint32_t line = 0;        // of the key element
+  bool inComment = false;   // the key stands inside <!-- -->
+};
+
+class CrcIndex {
+ public:
+  // The key's text as a CRC of 1 to 8 hexadecimal digits (any letter case), or nothing.
+  static std::optional<uint64_t> KeyOf(std::string_view crc);
+
+  void Add(uint64_t key, size_t line, bool inComment);
+  // After the last Add, before the first Find.
+  void Seal();
+
+  // The first key element (in the text) that holds exactly this CRC.
+  std::optional<CrcHolder> First(uint64_t key) const;
+  // The first key element that holds the 8-digit padded form of this CRC, if the CRC is
+  // shorter than 8 digits.
+  std::optional<CrcHolder> FirstPadded(uint64_t key) const;
+
+  size_t size() const { return records_.size(); }
+
+ private:
+  struct Record {
+    uint32_t value;
+    uint32_t line;
+    uint8_t digitsAndComment;  // digits 1-8 in the low bits, 0x80: in a comment
+  };
+  std::vector<Record> records_;
+};
+
+}  // namespace quorvel::probe::lint

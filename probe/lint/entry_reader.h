@@ -1,0 +1,71 @@
+// entry_reader.h - one entry of a game list, read by the plug-in's own byte rules.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lint/list_stream.h"
+
+namespace quorvel::probe::lint {
+
+constexpr size_t kElements = 8;
+// The eight column elements, in the order of the host's columns as the probe shows them.
+constexpr std::array<const char *, kElements> kElementNames = {
+    "TITLE", "PUBLISHER", "SOURCEROM", "IM2CRC", "IM1CRC", "LOCATION", "RELEASENUMBER", "SAVETYPE"};
+enum ElementIndex : size_t {
+  kTitle, kPublisher, kSourceRom, kIm2Crc, kIm1Crc, kLocation, kReleaseNumber, kSaveType
+};
+
+// A column element as the plug-in finds it: the first "<NAME>" (exactly, in any letter
+// case) after the entry's marker and the first "</NAME>" after that, both before the
+// next marker. Positions are offsets in the piece's text.
+struct Element {
+  bool found = false;
+  size_t openLine = 0;
+  size_t valueBegin = 0, valueEnd = 0;  // the bytes between the tags
+  bool closed = false;                  // false: no "</NAME>" before the entry ends
+  size_t attributedLine = 0;            // first "<NAME ...>" with attributes (never read)
+  size_t selfClosingLine = 0;           // first "<NAME/>" (never read)
+  size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
+};
+
+// A key element: the text after the '>' of "<ROMCRC ...>" up to the next '<'.
+struct Key {
+  size_t line = 0;
+  size_t begin = 0, end = 0;
+  bool closed = false;     // that '<' starts "</ROMCRC>"
+  bool inComment = false;  // inside <!-- -->, which the plug-in does not skip
+};
+
+// "<GAME ...>" that is not exactly "<GAME>": no entry begins there for the plug-in.
+struct InexactMarker {
+  size_t line = 0;
+  std::string_view text;  // as written, up to its '>' when that is near
+};
+
+struct Range {
+  size_t begin = 0, end = 0;
+};
+
+struct Entry {
+  bool marked = false;          // begins with "<GAME>"; false for the text before the first
+  size_t markerLine = 0;
+  bool markerInComment = false;
+  std::vector<Key> keys;
+  std::array<Element, kElements> elements;
+  std::vector<InexactMarker> inexactMarkers;
+  std::vector<Range> comments;            // comment bodies within this piece
+  std::vector<std::string> ignoredCodes;  // from <!-- lint-ignore: CODE ... --> in it
+};
+
+// Reads one piece. *inComment carries an open <!-- from one piece to the next.
+Entry ReadEntry(const Piece &piece, bool *inComment);
+
+// The first "?>" and the first "UTF-8" (any letter case) in a piece, or npos.
+size_t FindDeclarationEnd(std::string_view text);
+size_t FindUtf8Name(std::string_view text);
+
+}  // namespace quorvel::probe::lint

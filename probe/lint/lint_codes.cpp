@@ -1,0 +1,81 @@
+// lint_codes.cpp - the table of checks.
+#include "lint/lint_codes.h"
+
+namespace quorvel::probe::lint {
+namespace {
+
+constexpr bool kError = true, kWarning = false;
+
+const CheckInfo kChecks[] = {
+    {"empty-list", kError, {"the list is empty", "リストが空"}},
+    {"utf16", kError, {"the list is UTF-16", "リストが UTF-16"}},
+    {"no-entries", kError, {"no <GAME> entry at all", "<GAME> エントリが1つもない"}},
+    {"nul-byte", kError, {"a NUL byte: the host reads no further", "NUL バイト（ホストはその先を読まない）"}},
+    {"encoding-mismatch", kError,
+     {"the plug-in reads the values in one encoding, the list is in the other (named once, at the cause)",
+      "プラグインが読む符号化とリストの実際の符号化が違う（原因の行で1回だけ報告）"}},
+    {"encoding-stray", kError,
+     {"one value in another encoding than the rest of the list", "1つの値だけがリストのほかの部分と違う符号化"}},
+    {"cp932-missing", kError,
+     {"characters code page 932 lacks, shown as ? (all of them, per value)",
+      "コードページ 932 にない文字（? と表示される。値ごとにすべて）"}},
+    {"cp932-approximated", kWarning,
+     {"characters code page 932 lacks, shown as a look-alike", "コードページ 932 にない文字（似た文字で表示される）"}},
+    {"marker-inexact", kError,
+     {"an entry marker other than <GAME> exactly (<GAME id=\"1\">, <GAME >)",
+      "<GAME> と完全一致しないエントリの目印（<GAME id=\"1\">、<GAME > など）"}},
+    {"key-before-marker", kError, {"a ROMCRC before the first <GAME>", "最初の <GAME> より前の ROMCRC"}},
+    {"key-missing", kError, {"an entry without ROMCRC", "ROMCRC のないエントリ"}},
+    {"key-unclosed", kError, {"a ROMCRC not followed by </ROMCRC>", "</ROMCRC> が直後にない ROMCRC"}},
+    {"key-empty", kError, {"an empty ROMCRC", "空の ROMCRC"}},
+    {"key-space", kError, {"white space in a ROMCRC", "空白や改行を含む ROMCRC"}},
+    {"key-not-hex", kError, {"a ROMCRC with other than hexadecimal digits", "16進数以外を含む ROMCRC"}},
+    {"key-too-long", kError, {"a ROMCRC of more than 8 digits", "8桁を超える ROMCRC"}},
+    {"key-second", kWarning, {"a second ROMCRC in one entry", "1つのエントリに2つ目の ROMCRC"}},
+    {"crc-duplicate", kError,
+     {"a CRC an earlier entry holds (saying so when that one is inside a comment)",
+      "前のエントリと同じ CRC（前のものがコメント内ならそう伝える）"}},
+    {"crc-shadowed", kError,
+     {"an entry hidden by another's CRC in padded form (1234 and 00001234)",
+      "0 埋めした形の CRC を持つ別のエントリに隠されるエントリ（1234 と 00001234）"}},
+    {"entry-in-comment", kWarning,
+     {"an entry inside <!-- -->, which the plug-in still reads", "<!-- --> の中のエントリ（プラグインは読む）"}},
+    {"element-missing", kWarning, {"an entry without some of the eight elements", "8つの要素の一部がないエントリ"}},
+    {"element-unclosed", kError, {"an element not closed before the entry ends", "エントリの終わりまでに閉じていない要素"}},
+    {"element-attributes", kError, {"an element with attributes, which the plug-in never reads", "属性付きの要素（プラグインは読まない）"}},
+    {"element-self-closing", kWarning, {"a self-closing element <X/>, which the plug-in never reads", "空要素タグ <X/>（プラグインは読まない）"}},
+    {"element-repeated", kWarning, {"an element written twice in one entry", "1つのエントリで2回書かれた要素"}},
+    {"value-cdata", kError, {"a CDATA section, shown with its markers", "CDATA セクション（目印ごと表示される）"}},
+    {"value-whitespace", kWarning,
+     {"white space or line breaks around or inside a text value (a title wrapped over lines)",
+      "テキストの値の前後や途中の空白・改行（複数行に折り返したタイトルなど）"}},
+    {"entity-unknown", kWarning, {"an & that starts none of the five entities", "5つの実体参照のどれでもない &"}},
+    {"entity-double", kWarning, {"an entity escaped twice (&amp;amp;)", "二重にエスケープした実体参照（&amp;amp;）"}},
+    {"price-not-numeric", kWarning,
+     {"a price written as a number with full-width digits or separators (1，980円)",
+      "全角の数字や区切りを使った数値の価格（1，980円）"}},
+    {"date-form", kError,
+     {"a sale date the host shows wrongly or not at all (not YYYY年[M月[D日]])",
+      "正しく表示されない発売日（YYYY年[M月[D日]] の形でない）"}},
+    {"date-impossible", kWarning, {"a sale date that is no date of the calendar (2005年2月30日)", "暦にない発売日（2005年2月30日）"}},
+    {"country-code", kError, {"a country that is empty, not a number or outside 0-25", "空、数値でない、0〜25 の範囲外の国"}},
+    {"country-trailing", kWarning, {"text after the country code, which the host drops", "国コードの後ろの文字（無視される）"}},
+    {"year-range", kError, {"a year that is not a number from 1850 to 2060", "1850〜2060 の数値でない年"}},
+    {"year-trailing", kWarning, {"text after the year, which the host drops", "年の後ろの文字（無視される）"}},
+    {"release-number-start", kError,
+     {"a release number that starts with neither a letter nor a digit", "文字でも数字でもない文字で始まるリリース番号"}},
+};
+static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
+
+}  // namespace
+
+const CheckInfo &InfoOf(Check check) { return kChecks[static_cast<size_t>(check)]; }
+
+std::optional<Check> CheckNamed(std::string_view code) {
+  for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
+    if (code == kChecks[i].code) return static_cast<Check>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvel::probe::lint

@@ -1,0 +1,158 @@
+// list_stream.cpp - blocks in, entries out.
+#include "lint/list_stream.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quorvel::probe::lint {
+namespace {
+
+constexpr size_t kBlock = 1 << 20;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "<GAME>" in any letter case at text[i] (which is '<').
+bool IsMarkerAt(std::string_view text, size_t i) {
+  static constexpr char kMarker[] = "<GAME>";
+  if (i + 6 > text.size()) return false;
+  for (size_t k = 1; k < 6; ++k) {
+    if (Upper(text[i + k]) != kMarker[k]) return false;
+  }
+  return true;
+}
+
+std::string SystemError() { return std::strerror(errno); }
+
+}  // namespace
+
+size_t CountLineBreaks(std::string_view text) {
+  size_t breaks = 0;
+  const char *p = text.data(), *end = p + text.size();
+  for (; p < end; ++p) {
+    if (*p == '\n') ++breaks;
+    else if (*p == '\r' && (p + 1 == end || p[1] != '\n')) ++breaks;
+  }
+  return breaks;
+}
+
+size_t LineAt(std::string_view text, size_t first, size_t pos) {
+  return first + CountLineBreaks(text.substr(0, pos));
+}
+
+ListStream::~ListStream() {
+  if (file_ != nullptr && file_ != stdin) std::fclose(file_);
+  if (spool_ != nullptr) std::fclose(spool_);
+}
+
+bool ListStream::Open(const std::string &path, std::string *error) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
+    *error = path + ": " + SystemError();
+    return false;
+  }
+  // A file that cannot seek (a pipe, a terminal) is read once and kept for the second pass.
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    spool_ = std::tmpfile();
+    spooling_ = spool_ != nullptr;
+  }
+  return true;
+}
+
+bool ListStream::Rewind(std::string *error) {
+  std::FILE *from = file_;
+  if (spooling_) {
+    from = spool_;
+    spooling_ = false;
+    fromSpool_ = true;
+  }
+  if (std::fseek(from, 0, SEEK_SET) != 0) {
+    *error = "cannot read the list again: " + SystemError();
+    return false;
+  }
+  buffer_.clear();
+  start_ = scanned_ = 0;
+  bufferOffset_ = 0;
+  line_ = 1;
+  eof_ = sawNul_ = false;
+  first_ = true;
+  nulOffset_ = textBytes_ = 0;
+  nulLine_ = 0;
+  return true;
+}
+
+bool ListStream::Fill(std::string *error) {
+  // Drop what has been handed over; what is left is the entry being read.
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    bufferOffset_ += start_;
+    scanned_ -= start_;
+    start_ = 0;
+  }
+  const size_t had = buffer_.size();
+  buffer_.resize(had + kBlock);
+  std::FILE *from = fromSpool_ ? spool_ : file_;
+  const size_t got = std::fread(&buffer_[had], 1, kBlock, from);
+  buffer_.resize(had + got);
+  if (got < kBlock) {
+    if (std::ferror(from)) {
+      *error = "cannot read the list: " + SystemError();
+      return false;
+    }
+    eof_ = true;
+  }
+  if (spooling_ && got > 0) std::fwrite(&buffer_[had], 1, got, spool_);
+  if (head_.size() < 4 && bufferOffset_ == 0) head_ = buffer_.substr(0, 4);
+  // The host's text ends at the first NUL: nothing after it is ever read.
+  const void *nul = std::memchr(buffer_.data() + had, '\0', got);
+  if (nul != nullptr) {
+    const size_t at = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data());
+    sawNul_ = true;
+    nulOffset_ = bufferOffset_ + at;
+    buffer_.resize(at);
+    eof_ = true;
+  }
+  return true;
+}
+
+size_t ListStream::FindMarker(size_t from) const {
+  const std::string_view text(buffer_);
+  for (size_t i = from; i < text.size(); ++i) {
+    const void *lt = std::memchr(text.data() + i, '<', text.size() - i);
+    if (lt == nullptr) return std::string::npos;
+    i = static_cast<size_t>(static_cast<const char *>(lt) - text.data());
+    if (IsMarkerAt(text, i)) return i;
+  }
+  return std::string::npos;
+}
+
+bool ListStream::Next(Piece *piece, std::string *error) {
+  if (!first_ && start_ >= buffer_.size() && eof_) return false;
+  // A piece ends where the next marker begins: search past this piece's own marker.
+  for (;;) {
+    const size_t searchFrom = std::max(scanned_, start_ + (first_ ? 0 : 1));
+    const size_t marker = FindMarker(searchFrom);
+    if (marker != std::string::npos && (marker > start_ || first_)) {
+      piece->text = std::string_view(buffer_).substr(start_, marker - start_);
+      break;
+    }
+    // Keep the last five bytes unsearched: a marker may begin there.
+    scanned_ = buffer_.size() > 5 ? std::max(searchFrom, buffer_.size() - 5) : searchFrom;
+    if (eof_) {
+      piece->text = std::string_view(buffer_).substr(start_);
+      break;
+    }
+    if (!Fill(error)) return false;
+  }
+  piece->offset = bufferOffset_ + start_;
+  piece->line = line_;
+  piece->marked = !first_ && IsMarkerAt(buffer_, start_);  // the text before the first marker has none
+  first_ = false;
+  line_ += CountLineBreaks(piece->text);
+  start_ += piece->text.size();
+  scanned_ = start_;
+  textBytes_ = bufferOffset_ + start_;
+  if (sawNul_ && start_ >= buffer_.size()) nulLine_ = line_;
+  return true;
+}
+
+}  // namespace quorvel::probe::lint

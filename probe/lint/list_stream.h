@@ -1,0 +1,74 @@
+// list_stream.h - a list file read as the plug-in's entries, a piece at a time.
+//
+// The list doctor never holds the whole file: it reads blocks and hands over one entry
+// at a time, from one "<GAME>" marker (exactly, in any letter case: the only marker the
+// plug-in knows) up to the next, so memory is bounded by the largest entry. Reading
+// stops at the first NUL byte, as the host's text ends there. The file is read twice
+// (the first pass judges the encoding and indexes the CRCs, the second reports); a file
+// that cannot be read again from its start (a pipe) is kept in a temporary file by the
+// first pass.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quorvel::probe::lint {
+
+// One entry of the list as the plug-in reads it. The first piece is the text before the
+// first marker (possibly empty); every other piece begins with its marker.
+struct Piece {
+  std::string_view text;
+  uint64_t offset = 0;  // of text[0] in the file
+  size_t line = 1;      // of text[0], 1-based
+  bool marked = false;  // begins with "<GAME>"
+};
+
+// Line breaks as an editor counts them: LF, CR LF and a CR alone each end a line.
+size_t CountLineBreaks(std::string_view text);
+// The line of text[pos] when text[0] is on line `first`.
+size_t LineAt(std::string_view text, size_t first, size_t pos);
+
+class ListStream {
+ public:
+  ListStream() = default;
+  ~ListStream();
+  ListStream(const ListStream &) = delete;
+  ListStream &operator=(const ListStream &) = delete;
+
+  // False with *error set when the file cannot be opened.
+  bool Open(const std::string &path, std::string *error);
+  // Back to the start for another pass.
+  bool Rewind(std::string *error);
+  // The next piece, valid until the next call; false at the end of the text (the first
+  // NUL or the end of the file) or on a read error (then *error is set).
+  bool Next(Piece *piece, std::string *error);
+
+  // After a pass: whether a NUL ended the text, and where.
+  bool SawNul() const { return sawNul_; }
+  uint64_t NulOffset() const { return nulOffset_; }
+  size_t NulLine() const { return nulLine_; }
+  // The first bytes of the file (up to 4), for a byte-order mark or UTF-16.
+  std::string_view Head() const { return head_; }
+  uint64_t TextBytes() const { return textBytes_; }
+
+ private:
+  bool Fill(std::string *error);  // reads one more block into buffer_
+  size_t FindMarker(size_t from) const;
+
+  std::FILE *file_ = nullptr;
+  std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
+  bool spooling_ = false, fromSpool_ = false;
+  std::string buffer_;
+  size_t start_ = 0;       // first byte of buffer_ not handed over yet
+  size_t scanned_ = 0;     // bytes of buffer_ already searched for a marker
+  uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  size_t line_ = 1;
+  bool eof_ = false, sawNul_ = false, first_ = true;
+  uint64_t nulOffset_ = 0, textBytes_ = 0;
+  size_t nulLine_ = 0;
+  std::string head_;
+};
+
+}  // namespace quorvel::probe::lint

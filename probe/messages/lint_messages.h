@@ -1,0 +1,318 @@
+// lint_messages.h - the list doctor's part of the catalog: every diagnostic, the summary
+// and the explanation of each check, in English and Japanese.
+//
+// Placeholders: {0}... as each message's comment says. Element names, codes, markup and
+// result-code names are never translated.
+#pragma once
+
+#include "messages/message.h"
+
+namespace quorvel::probe::msg::lint {
+
+// --- the list as a whole ---------------------------------------------------------------
+inline constexpr Message kEmptyList{
+    "the list is empty: the host finds no game in it; expected an XML game list of <GAME> entries",
+    "リストが空です。ホストはゲームを1件も見つけられません。<GAME> エントリの並んだ XML のゲームリストが必要です"};
+inline constexpr Message kUtf16{
+    "the list is UTF-16: the host reads it only up to its first NUL byte and finds no game; save it "
+    "as UTF-8 (with encoding=\"UTF-8\" in its declaration) or as code page 932",
+    "リストが UTF-16 です。ホストは最初の NUL バイトまでしか読まず、ゲームを見つけられません。UTF-8"
+    "（宣言に encoding=\"UTF-8\"）かコードページ 932（Shift_JIS）で保存してください"};
+inline constexpr Message kNoEntries{
+    "the list has no entry marker <GAME>: the host finds no game in it; each entry begins with <GAME>",
+    "リストにエントリの目印 <GAME> がありません。ホストはゲームを見つけられません。各エントリは <GAME> で始めてください"};
+// {0}: ", finding no <GAME> entry before it" or ""
+inline constexpr Message kNulByte{
+    "a NUL byte: the file holds binary data, and the host reads the list only up to here{0}; a game list is text",
+    "NUL バイトがあります。ファイルにバイナリデータが含まれ、ホストはここまでしか読みません{0}。ゲームリストはテキストです"};
+inline constexpr Message kNulNoEntry{", finding no <GAME> entry before it",
+                                      "（その前に <GAME> エントリはありません）"};
+
+// --- the encoding, judged once ---------------------------------------------------------
+// {0}: why the plug-in converts (kBecause...), {1}: values not UTF-8, {2}: values in all
+// with non-ASCII text, {3}: the fix
+inline constexpr Message kReadAsUtf8ButNot{
+    "the plug-in reads every value as UTF-8 ({0}), but the list is not UTF-8: {1} of its {2} values "
+    "with non-ASCII text are in code page 932, and the host shows each of them garbled (\"?\" and "
+    "stray characters); {3}",
+    "プラグインはすべての値を UTF-8 として読みます（{0}）が、このリストは UTF-8 ではありません。"
+    "ASCII 以外の文字を含む値 {2} 件のうち {1} 件がコードページ 932 で、ホストではどれも文字化け"
+    "（「?」や別の文字）します。{3}"};
+// {0}: the line
+inline constexpr Message kBecauseDeclaration{"its declaration names UTF-8",
+                                              "宣言が UTF-8 を指定しているため"};
+inline constexpr Message kBecauseComment{
+    "there is no \"?>\" before it, and the text \"UTF-8\" stands in a comment on line {0}; the "
+    "plug-in reads no XML, so any \"UTF-8\" before the first \"?>\" counts",
+    "最初の \"?>\" より前、{0} 行目のコメントに \"UTF-8\" という文字列があるため。プラグインは XML "
+    "を解釈しないので、最初の \"?>\" より前の \"UTF-8\" はどこにあっても有効です"};
+inline constexpr Message kBecauseValue{
+    "the text \"UTF-8\" stands in a value on line {0}, before any \"?>\"; the plug-in takes any "
+    "\"UTF-8\" before the first \"?>\" as the declaration",
+    "最初の \"?>\" より前、{0} 行目の値に \"UTF-8\" という文字列があるため。プラグインは最初の "
+    "\"?>\" より前の \"UTF-8\" をすべて宣言とみなします"};
+inline constexpr Message kBecauseElsewhere{
+    "the text \"UTF-8\" stands on line {0}, before any \"?>\"",
+    "最初の \"?>\" より前の {0} 行目に \"UTF-8\" という文字列があるため"};
+inline constexpr Message kFixDeclaredUtf8{
+    "save the list as UTF-8, or declare its real encoding: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
+    "リストを UTF-8 で保存し直すか、実際の符号化を宣言してください: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"};
+inline constexpr Message kFixStrayUtf8Name{
+    "remove the text \"UTF-8\" from line {0}, or begin the list with <?xml version=\"1.0\" "
+    "encoding=\"Shift_JIS\"?> so that it comes after the first \"?>\"",
+    "{0} 行目の \"UTF-8\" を消すか、リストの先頭に <?xml version=\"1.0\" encoding=\"Shift_JIS\"?> "
+    "を置いて最初の \"?>\" より後ろにしてください"};
+// {0}: values that are UTF-8, {1}: the first one's line
+inline constexpr Message kSomeAreUtf8{
+    " ({0} values are UTF-8 already, the first on line {1}: the host shows those right)",
+    "（UTF-8 の値も {0} 件あり、最初は {1} 行目です。これらは正しく表示されます）"};
+// {0}: why not (kNoDeclaration / kDeclaresOther), {1}: UTF-8 values, {2}: all non-ASCII values
+inline constexpr Message kUtf8ButNotRead{
+    "the list is UTF-8, but the plug-in takes every value as code page 932 ({0}): the host shows "
+    "{1} of its {2} values with non-ASCII text garbled and sale dates written with 年月日 as NoValue; "
+    "begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "リストは UTF-8 ですが、プラグインはすべての値をコードページ 932 として読みます（{0}）。"
+    "ASCII 以外の文字を含む値 {2} 件のうち {1} 件が文字化けし、年月日で書いた発売日は NoValue "
+    "になります。リストの先頭に <?xml version=\"1.0\" encoding=\"UTF-8\"?> を置いてください"};
+inline constexpr Message kNoUtf8Name{"nothing names UTF-8 before the first \"?>\"",
+                                     "最初の \"?>\" より前に UTF-8 の指定がないため"};
+// {0}: the bytes of a byte-order mark
+inline constexpr Message kWithBom{" (the file even begins with a UTF-8 byte-order mark)",
+                                  "（ファイル先頭には UTF-8 の BOM もあります）"};
+// {0}: values in code page 932, {1}: the first one's line
+inline constexpr Message kSomeAreCp932{
+    " ({0} values are code page 932, the first on line {1}: the host shows those right)",
+    "（コードページ 932 の値も {0} 件あり、最初は {1} 行目です。これらは正しく表示されます）"};
+// {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows
+inline constexpr Message kStrayNotUtf8{
+    "{0} {1} is not UTF-8 (bytes {2}), unlike the rest of the list: the host shows \"{3}\"; write it in UTF-8",
+    "{0} {1} は UTF-8 ではありません（バイト列 {2}）。リストのほかの部分と符号化が違い、ホストには"
+    "「{3}」と表示されます。UTF-8 で書いてください"};
+inline constexpr Message kStrayUtf8{
+    "{0} {1} is UTF-8, but the list is read as code page 932: the host shows \"{3}\"; write it in "
+    "code page 932 like the rest of the list",
+    "{0} {1} は UTF-8 ですが、リストはコードページ 932 として読まれます。ホストには「{3}」と表示"
+    "されます。リストのほかの部分と同じくコードページ 932 で書いてください"};
+// {0}: element, {1}: quoted value, {2}: the characters with their code points, {3}: what is shown
+inline constexpr Message kCp932Missing{
+    "{0} {1} holds {2}, which code page 932 lacks: the host shows \"{3}\"; use another character",
+    "{0} {1} にはコードページ 932 にない文字 {2} があります。ホストには「{3}」と表示されます。別の文字に置き換えてください"};
+inline constexpr Message kCp932Approximated{
+    "{0} {1} holds {2}, which code page 932 lacks: the host shows a look-alike, \"{3}\"",
+    "{0} {1} にはコードページ 932 にない文字 {2} があります。ホストには似た文字で「{3}」と表示されます"};
+
+// --- markers and keys -------------------------------------------------------------------
+// {0}: the marker as written, {1}: the line of the entry it belongs to
+inline constexpr Message kMarkerInexact{
+    "entry marker {0} is not exactly <GAME>: the plug-in starts no entry here, so what follows "
+    "belongs to the entry at line {1}, and its CRC shows that entry's data; write <GAME> (no "
+    "attributes, no spaces)",
+    "エントリの目印 {0} が <GAME> と完全には一致しません。プラグインはここでエントリを始めないため、"
+    "続く要素は {1} 行目のエントリに属し、その CRC ではそのエントリのデータが表示されます。"
+    "<GAME> と書いてください（属性や空白なし）"};
+inline constexpr Message kMarkerInexactFirst{
+    "entry marker {0} is not exactly <GAME>: the plug-in starts no entry here, so no entry holds "
+    "what follows and every column shows FieldNotFound; write <GAME> (no attributes, no spaces)",
+    "エントリの目印 {0} が <GAME> と完全には一致しません。プラグインはここでエントリを始めないため、"
+    "続く CRC ではすべての列が FieldNotFound になります。<GAME> と書いてください（属性や空白なし）"};
+inline constexpr Message kKeyBeforeMarker{
+    "ROMCRC stands before the first entry marker <GAME>: the host finds this CRC but no entry, and "
+    "every column shows FieldNotFound; put <GAME> before it",
+    "ROMCRC が最初のエントリの目印 <GAME> より前にあります。ホストはこの CRC を見つけてもエントリが"
+    "なく、すべての列が FieldNotFound になります。前に <GAME> を置いてください"};
+inline constexpr Message kKeyMissing{
+    "entry has no ROMCRC element: the host can never find it; expected <ROMCRC>CRC</ROMCRC> with "
+    "the ROM's CRC in hexadecimal digits",
+    "エントリに ROMCRC 要素がありません。ホストはこのエントリを見つけられません。"
+    "<ROMCRC>CRC</ROMCRC> に ROM の CRC を16進数で書いてください"};
+inline constexpr Message kKeyExpected{
+    "; expected the CRC's hexadecimal digits alone, as in <ROMCRC>2D02A028</ROMCRC>",
+    "。<ROMCRC>2D02A028</ROMCRC> のように CRC の16進数だけを書いてください"};
+// {0}: quoted key
+inline constexpr Message kKeyUnclosed{
+    "ROMCRC {0} is not followed by </ROMCRC>: the host can never match this key",
+    "ROMCRC {0} の直後に </ROMCRC> がありません。ホストはこのキーを見つけられません"};
+inline constexpr Message kKeyEmpty{"ROMCRC is empty: the host can never match it",
+                                   "ROMCRC が空です。ホストはこのキーを見つけられません"};
+inline constexpr Message kKeySpace{
+    "ROMCRC {0} has white space in it: the host never matches it, since the key must be exactly the CRC",
+    "ROMCRC {0} に空白や改行が含まれます。キーは CRC そのものでなければならず、ホストは見つけられません"};
+// {0}: quoted key, {1}: the character
+inline constexpr Message kKeyNotHex{
+    "ROMCRC {0} holds \"{1}\", which is no hexadecimal digit: the host never asks for such a CRC",
+    "ROMCRC {0} に16進数でない文字「{1}」があります。ホストがこの CRC を尋ねることはありません"};
+// {0}: quoted key, {1}: digits
+inline constexpr Message kKeyTooLong{
+    "ROMCRC {0} has {1} digits: a CRC has at most 8, so no host ever asks for this one",
+    "ROMCRC {0} は {1} 桁です。CRC は最大8桁なので、ホストがこの CRC を尋ねることはありません"};
+// {0}: the entry's line
+inline constexpr Message kKeySecond{
+    "a second ROMCRC in the entry at line {0}: the host shows that entry's data for both CRCs; if "
+    "this is another game, put <GAME> before it",
+    "{0} 行目のエントリに2つ目の ROMCRC があります。ホストはどちらの CRC でもそのエントリのデータを"
+    "表示します。別のゲームなら前に <GAME> を置いてください"};
+// {0}: CRC, {1}: line of the first holder, {2}: kInComment or ""
+inline constexpr Message kCrcDuplicate{
+    "CRC {0} is already held by an earlier entry, its ROMCRC at line {1}{2}: the host always shows "
+    "that entry for it, never this one; give each game its own CRC",
+    "CRC {0} は前のエントリ（{1} 行目の ROMCRC）がすでに使っています{2}。ホストはこの CRC で常に"
+    "そちらを表示し、このエントリは表示されません。ゲームごとに別の CRC にしてください"};
+inline constexpr Message kInComment{
+    ", which stands inside a comment <!-- --> (the plug-in does not skip comments)",
+    "（そのエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません）"};
+// {0}: CRC, {1}: the padded CRC, {2}: its line, {3}: kInComment or ""
+inline constexpr Message kCrcShadowed{
+    "CRC {0} is hidden by {1} at line {2}{3}: a host asking for {0} looks for its 8-digit form "
+    "first and finds that entry wherever it stands, never this one; write the CRC with all 8 digits",
+    "CRC {0} は {2} 行目の {1} に隠されています{3}。ホストは {0} を尋ねるとき8桁の形を先に探すため、"
+    "どこにあってもそちらが見つかり、このエントリは表示されません。CRC は8桁で書いてください"};
+inline constexpr Message kEntryInComment{
+    "this entry stands inside a comment <!-- -->, but the plug-in does not skip comments: the host "
+    "still shows it for its CRC; delete the entry to remove it",
+    "このエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません。"
+    "ホストはこの CRC で今もこのエントリを表示します。消すならエントリごと削除してください"};
+
+// --- elements ---------------------------------------------------------------------------
+// {0}: the element names, {1}: the host's columns
+inline constexpr Message kElementsMissing{
+    "entry has no {0}: the host shows FieldNotFound for its {1}; an entry has all eight of TITLE "
+    "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE",
+    "エントリに {0} がありません。ホストの {1} は FieldNotFound になります。エントリには TITLE "
+    "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE の8つすべてが必要です"};
+// {0}: name, {1}: column
+inline constexpr Message kElementUnclosed{
+    "{0} is not closed by </{0}> before the entry ends: the {1} shows FieldNotFound; close it",
+    "{0} がエントリの終わりまでに </{0}> で閉じられていません。{1} は FieldNotFound になります。閉じてください"};
+inline constexpr Message kElementAttributes{
+    "<{0}> carries attributes: the plug-in reads only <{0}> exactly, so the {1} shows FieldNotFound; remove them",
+    "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1} は FieldNotFound になります。属性を外してください"};
+inline constexpr Message kElementSelfClosing{
+    "<{0}/> is a self-closing element, which the plug-in does not read: the {1} shows FieldNotFound, "
+    "not an empty cell; write <{0}></{0}>",
+    "<{0}/> は空要素タグで、プラグインは読みません。{1} は空欄ではなく FieldNotFound になります。"
+    "<{0}></{0}> と書いてください"};
+// {0}: name, {1}: line of the first
+inline constexpr Message kElementRepeated{
+    "a second {0} in this entry is never shown: the host shows the one at line {1}; keep one",
+    "このエントリの2つ目の {0} は表示されません。ホストは {1} 行目のものを表示します。1つにしてください"};
+
+// --- values ----------------------------------------------------------------------------
+// {0}: element, {1}: quoted value, {2}: what the host shows
+inline constexpr Message kCdata{
+    "{0} {1} holds a CDATA section, which the plug-in does not read: the host shows \"{2}\", "
+    "markers included; write the text itself, with & as &amp; and < as &lt;",
+    "{0} {1} に CDATA セクションがあります。プラグインは CDATA を解釈せず、ホストには目印ごと"
+    "「{2}」と表示されます。中身をそのまま書き、& は &amp;、< は &lt; にしてください"};
+inline constexpr Message kWhitespace{
+    "{0} {1} has white space or line breaks around or inside it, and the host shows them as "
+    "part of the {2}; write the value on one line, right between the tags",
+    "{0} {1} の前後や途中に空白・改行があり、ホストは {2} の一部としてそのまま表示します。"
+    "値はタグのすぐ内側に1行で書いてください"};
+// {0}: element, {1}: quoted value, {2}: what stands there
+inline constexpr Message kEntityUnknown{
+    "{0} {1}: \"{2}\" is none of the entities the plug-in decodes (&amp; &lt; &gt; &quot; &apos;), "
+    "so the host shows it as written; write the character itself, or & as &amp;",
+    "{0} {1}: 「{2}」はプラグインが解釈する実体参照（&amp; &lt; &gt; &quot; &apos;）ではないため、"
+    "書いたとおりに表示されます。文字そのものを書くか、& を &amp; にしてください"};
+// {0}: element, {1}: quoted value, {2}: as written, {3}: as shown
+inline constexpr Message kEntityDouble{
+    "{0} {1}: \"{2}\" is escaped twice and shows as \"{3}\"; write it once",
+    "{0} {1}: 「{2}」は二重にエスケープされていて「{3}」と表示されます。エスケープは1回にしてください"};
+// {0}: element, {1}: quoted value, {2}: what the numeric plug-in gives
+inline constexpr Message kPriceNotNumeric{
+    "{0} {1} is written as a number, but with full-width digits or separators: Quorvel_PriceNumeric "
+    "gives \"{2}\", not a number; write it with ASCII digits, as in 1,980円",
+    "{0} {1} は数値の形ですが全角の数字や区切りを含みます。Quorvel_PriceNumeric では「{2}」となり"
+    "数値になりません。1,980円 のように半角で書いてください"};
+// {0}: element, {1}: quoted value, {2}: what is shown (kShowsDate / kShowsNoDate)
+inline constexpr Message kDateForm{
+    "{0} {1} {2}; expected a 4-digit year with 年, optionally a month 1-12 with 月 and a day 1-31 "
+    "with 日 (2005年3月5日)",
+    "{0} {1} は{2}。4桁の年と「年」、必要なら 1〜12 の月と「月」、1〜31 の日と「日」で書いてください"
+    "（2005年3月5日）"};
+inline constexpr Message kShowsDate{"shows as the sale date \"{0}\"", "発売日「{0}」と表示されます"};
+inline constexpr Message kShowsNoDate{"shows no sale date (NoValue)",
+                                      "発売日が表示されません（NoValue）"};
+// {0}: element, {1}: quoted value, {2}: what the host shows
+inline constexpr Message kDateImpossible{
+    "{0} {1} is no date of the calendar; the host shows it as \"{2}\"",
+    "{0} {1} は暦にない日付です。ホストには「{2}」と表示されます"};
+// {0}: element, {1}: quoted value, {2}: shown, {3}: meant
+inline constexpr Message kDateShownWrong{
+    "{0} {1} shows as the sale date \"{2}\", not \"{3}\"; remove the white space before it",
+    "{0} {1} は発売日「{3}」ではなく「{2}」と表示されます。前の空白を消してください"};
+// {0}: element, {1}: quoted value, {2}: code, {3}: what is shown (kShowsCountry / kShowsNoCountry)
+inline constexpr Message kCountryEmpty{
+    "{0} is empty: the host reads code 0 and {3}; expected a location code from 0 to 25",
+    "{0} が空です。ホストはコード 0 として読み、{3}。0〜25 の地域コードを書いてください"};
+inline constexpr Message kCountryNotNumber{
+    "{0} {1} is not a number: the host reads code 0 and {3}; expected a location code from 0 to 25",
+    "{0} {1} は数値ではありません。ホストはコード 0 として読み、{3}。0〜25 の地域コードを書いてください"};
+inline constexpr Message kCountryOutside{
+    "{0} {1} is code {2}, outside the table: {3}; expected a location code from 0 to 25",
+    "{0} {1} はコード {2} で、表の範囲外です。{3}。0〜25 の地域コードを書いてください"};
+inline constexpr Message kShowsCountry{"shows the country {0}", "国は {0} と表示されます"};
+inline constexpr Message kShowsNoCountry{"shows no country (NoValue)", "国は表示されません（NoValue）"};
+// {0}: element, {1}: quoted value, {2}: the number, {3}: what is shown, {4}: the dropped text
+inline constexpr Message kCountryTrailing{
+    "{0} {1} is read as code {2}, shown as {3}; the host drops \"{4}\"; write the code alone",
+    "{0} {1} はコード {2}（{3}）として読まれ、「{4}」は無視されます。コードだけを書いてください"};
+inline constexpr Message kYearNotNumber{
+    "{0} {1} is not a number: shows BadValue; expected a year from 1850 to 2060",
+    "{0} {1} は数値ではありません。BadValue になります。1850〜2060 の年を書いてください"};
+inline constexpr Message kYearOutside{
+    "{0} {1} is read as {2}, outside 1850-2060: shows BadValue; expected a year from 1850 to 2060",
+    "{0} {1} は {2} と読まれ、1850〜2060 の範囲外なので BadValue になります。1850〜2060 の年を書いてください"};
+inline constexpr Message kYearTrailing{
+    "{0} {1} is read as {2}; the host drops \"{4}\"; write the year alone",
+    "{0} {1} は {2} と読まれ、「{4}」は無視されます。年だけを書いてください"};
+// {0}: element, {1}: quoted value, {2}: the first character
+inline constexpr Message kReleaseNumberStart{
+    "{0} {1} starts with \"{2}\", neither a letter nor a digit: shows BadValue; expected a number "
+    "(0123) or a text that starts with a letter or a digit",
+    "{0} {1} は文字でも数字でもない「{2}」で始まるため BadValue になります。数値（0123）か、"
+    "文字または数字で始まるテキストを書いてください"};
+// {0}: how many more
+inline constexpr Message kAndMore{" (and {0} more values like it)", "（同様の値がほかに {0} 件）"};
+
+// --- the summary on standard error -------------------------------------------------------
+// {0}: list, {1}: entries
+inline constexpr Message kSummaryClean{"{0}: no problems found in {1}\n",
+                                       "{0}: 問題は見つかりませんでした（{1}）\n"};
+// {0}: list, {1}: errors (kErrors), {2}: warnings (kWarnings), {3}: entries (kEntries), {4}: ignored
+inline constexpr Message kSummary{"{0}: {1}, {2} in {3}{4}\n", "{0}: {1}、{2}（{3}）{4}\n"};
+inline constexpr Message kOneError{"1 error", "エラー 1 件"};
+inline constexpr Message kErrors{"{0} errors", "エラー {0} 件"};
+inline constexpr Message kOneWarning{"1 warning", "警告 1 件"};
+inline constexpr Message kWarnings{"{0} warnings", "警告 {0} 件"};
+inline constexpr Message kOneEntry{"1 entry", "エントリ 1 件"};
+inline constexpr Message kEntries{"{0} entries", "エントリ {0} 件"};
+inline constexpr Message kSummaryIgnored{" ({0} left out by --ignore or lint-ignore)",
+                                         "（--ignore または lint-ignore で除外 {0} 件）"};
+inline constexpr Message kUnknownCode{
+    "quorvel-probe: --ignore {0}: no check has this code (quorvel-probe --help lists them)\n",
+    "quorvel-probe: --ignore {0}: このコードのチェックはありません（quorvel-probe --help に一覧があります）\n"};
+inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
+inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
+                                     "quorvel-probe: 出力を書き込めませんでした\n"};
+
+// --- --help: the checks ------------------------------------------------------------------
+inline constexpr Message kChecksHeading{
+    "--lint checks (code, severity, what it names); an error means the host shows something other "
+    "than the list means (another entry's data, garbled text, a result code, nothing), a warning "
+    "that it shows the list as written, though probably not as meant. --ignore CODE leaves a check "
+    "out of the run; <!-- lint-ignore: CODE --> inside an entry leaves it out for that entry.\n",
+    "--lint のチェック（コード、重大度、内容）。error はリストの意図と違うもの（別のエントリのデータ、"
+    "文字化け、結果コード、何も出ない）をホストが表示すること、warning は書いたとおりに表示されるが"
+    "意図とは違いそうなことを表します。--ignore CODE でそのチェックを実行全体から外し、エントリ内の "
+    "<!-- lint-ignore: CODE --> でそのエントリだけ外せます。\n"};
+
+}  // namespace quorvel::probe::msg::lint
+
+namespace quorvel::probe::msg::lint {
+// The host's columns, in the order of the eight elements (TITLE ... SAVETYPE).
+inline constexpr Message kColumnNames[] = {
+    {"title", "タイトル"},   {"maker", "メーカー"}, {"genre", "ジャンル"}, {"price", "価格"},
+    {"sale date", "発売日"}, {"country", "国"},     {"image number", "画像番号"}, {"year", "年"}};
+inline constexpr Message kListSeparator{", ", "、"};
+}  // namespace quorvel::probe::msg::lint
