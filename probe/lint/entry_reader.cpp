@@ -16,18 +16,19 @@ bool IsNameChar(char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool NameIs(std::string_view name, const char *upper) {
-  const size_t length = std::strlen(upper);
-  if (name.size() != length) return false;
-  for (size_t k = 0; k < length; ++k) {
+bool NameIs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t k = 0; k < upper.size(); ++k) {
     if (Upper(name[k]) != upper[k]) return false;
   }
   return true;
 }
 
 int ElementNamed(std::string_view name) {
+  static constexpr std::string_view kNames[kElements] = {
+      "TITLE", "PUBLISHER", "SOURCEROM", "IM2CRC", "IM1CRC", "LOCATION", "RELEASENUMBER", "SAVETYPE"};
   for (size_t e = 0; e < kElements; ++e) {
-    if (NameIs(name, kElementNames[e])) return static_cast<int>(e);
+    if (NameIs(name, kNames[e])) return static_cast<int>(e);
   }
   return -1;
 }

@@ -36,6 +36,16 @@ std::string_view Trim(std::string_view text) {
 
 std::string Number(size_t n) { return std::to_string(n); }
 
+// A count as people read it: 5,582.
+std::string Count(size_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 // The first code point of well-formed UTF-8 at text[i], and its length.
 char32_t CodePointAt(std::string_view text, size_t i, size_t *length) {
   const auto lead = static_cast<unsigned char>(text[i]);
@@ -312,10 +322,18 @@ void Linter::CheckElements(const Entry &entry) {
 void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueLine) {
   const size_t bad = FirstInvalidUtf8(raw);
   const bool valid = bad == std::string_view::npos;
-  // Where the list as a whole is read in the wrong encoding, that was said once at the
-  // top; the values it garbles are counted there, not named one by one.
-  if (facts_.Mismatch()) return;
   const size_t line = LineAt(raw, valueLine, valid ? 0 : bad);
+  if (facts_.Mismatch()) {
+    // The list as a whole is read in the wrong encoding: that was said once at the top,
+    // and the values it garbles are counted there, not named one by one. A value in the
+    // other encoding than the rest is named here: it breaks once the list is fixed.
+    if (valid == facts_.BytesUtf8()) return;
+    const std::string fixed = valid ? Cp932ToUtf8(raw) : Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    Add(line, Check::kEncodingStray,
+        Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
+            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), ShowText(fixed, true)}));
+    return;
+  }
   if (facts_.pluginUtf8 && !valid) {
     const std::string shown = Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
     Add(line, Check::kEncodingStray,
@@ -419,7 +437,7 @@ void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, cons
 void Linter::CheckValue(size_t e, const Element &element) {
   const char *name = kElementNames[e];
   const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
-  const size_t valueLine = LineAt(piece_->text, piece_->line, element.valueBegin);
+  const size_t valueLine = element.openLine;  // a tag holds no line break
   auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
   // Messages about the element as a whole point at its opening tag.
   Piece here = *piece_;
@@ -622,13 +640,11 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       const std::string fix = facts.why == ListFacts::Why::kDeclaration
                                   ? Say(m::kFixDeclaredUtf8)
                                   : Say(m::kFixStrayUtf8Name, {Number(facts.utf8NameLine)});
-      std::string message = Say(m::kReadAsUtf8ButNot, {why, Number(facts.otherValues), Number(all), fix});
-      if (facts.utf8Values > 0) message += Say(m::kSomeAreUtf8, {Number(facts.utf8Values), Number(facts.firstUtf8Line)});
+      const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.otherValues), Count(all), fix});
       found.push_back({std::max<size_t>(facts.utf8NameLine, 1), Check::kEncodingMismatch, kNoCrc, message});
     } else {
-      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Number(facts.utf8Values), Number(all)});
+      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Count(facts.utf8Values), Count(all)});
       if (facts.bom) message += Say(m::kWithBom);
-      if (facts.otherValues > 0) message += Say(m::kSomeAreCp932, {Number(facts.otherValues), Number(facts.firstOtherLine)});
       found.push_back({1, Check::kEncodingMismatch, kNoCrc, message});
     }
   }

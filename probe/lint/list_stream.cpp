@@ -1,6 +1,7 @@
 // list_stream.cpp - blocks in, entries out.
 #include "lint/list_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +27,10 @@ std::string SystemError() { return std::strerror(errno); }
 }  // namespace
 
 size_t CountLineBreaks(std::string_view text) {
+  // Most lists end their lines with LF alone: then a count of one byte is all it takes.
+  if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
   size_t breaks = 0;
   const char *p = text.data(), *end = p + text.size();
   for (; p < end; ++p) {

@@ -62,10 +62,6 @@ inline constexpr Message kFixStrayUtf8Name{
     "encoding=\"Shift_JIS\"?> so that it comes after the first \"?>\"",
     "{0} 行目の \"UTF-8\" を消すか、リストの先頭に <?xml version=\"1.0\" encoding=\"Shift_JIS\"?> "
     "を置いて最初の \"?>\" より後ろにしてください"};
-// {0}: values that are UTF-8, {1}: the first one's line
-inline constexpr Message kSomeAreUtf8{
-    " ({0} values are UTF-8 already, the first on line {1}: the host shows those right)",
-    "（UTF-8 の値も {0} 件あり、最初は {1} 行目です。これらは正しく表示されます）"};
 // {0}: why not (kNoDeclaration / kDeclaresOther), {1}: UTF-8 values, {2}: all non-ASCII values
 inline constexpr Message kUtf8ButNotRead{
     "the list is UTF-8, but the plug-in takes every value as code page 932 ({0}): the host shows "
@@ -79,10 +75,18 @@ inline constexpr Message kNoUtf8Name{"nothing names UTF-8 before the first \"?>\
 // {0}: the bytes of a byte-order mark
 inline constexpr Message kWithBom{" (the file even begins with a UTF-8 byte-order mark)",
                                   "（ファイル先頭には UTF-8 の BOM もあります）"};
-// {0}: values in code page 932, {1}: the first one's line
-inline constexpr Message kSomeAreCp932{
-    " ({0} values are code page 932, the first on line {1}: the host shows those right)",
-    "（コードページ 932 の値も {0} 件あり、最初は {1} 行目です。これらは正しく表示されます）"};
+// In a list read in the wrong encoding as a whole, a value in the other encoding than the
+// rest. {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows once fixed
+inline constexpr Message kStrayCp932InUtf8{
+    "{0} {1} is code page 932 (bytes {2}), unlike the rest of the list: once the list is read as "
+    "UTF-8 the host shows \"{3}\"; write it in UTF-8",
+    "{0} {1} はコードページ 932 です（バイト列 {2}）。リストのほかの部分と符号化が違い、リストが "
+    "UTF-8 として読まれるようになるとホストには「{3}」と表示されます。UTF-8 で書いてください"};
+inline constexpr Message kStrayUtf8InCp932{
+    "{0} {1} is UTF-8, unlike the rest of the list: once the list is read as code page 932 the "
+    "host shows \"{3}\"; write it in code page 932",
+    "{0} {1} は UTF-8 です。リストのほかの部分と符号化が違い、リストがコードページ 932 として"
+    "読まれるようになるとホストには「{3}」と表示されます。コードページ 932 で書いてください"};
 // {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows
 inline constexpr Message kStrayNotUtf8{
     "{0} {1} is not UTF-8 (bytes {2}), unlike the rest of the list: the host shows \"{3}\"; write it in UTF-8",

@@ -12,10 +12,12 @@ namespace quorvel::probe {
 namespace {
 Language g_language = Language::kEnglish;
 
+#if !defined(_WIN32)
 bool NamesJapanese(std::string_view locale) {
   return locale.substr(0, 2) == "ja" && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' ||
                                          locale[2] == '-' || locale[2] == '@');
 }
+#endif
 }  // namespace
 
 Language CurrentLanguage() { return g_language; }

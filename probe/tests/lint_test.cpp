@@ -357,12 +357,10 @@ TEST(Lint, JudgesTheEncodingOnce) {
     std::string mixed = games;
     const std::string stray = platform::Utf8ToCp932Portable("迷子の題");
     mixed.replace(mixed.find("星の旅", 500), std::string("星の旅").size(), stray);
-    const LintResult result = LintList(mixed);
-    ASSERT_FALSE(result.diagnostics.empty());
-    EXPECT_EQ(result.diagnostics[0].check, Check::kEncodingMismatch);
-    EXPECT_NE(result.diagnostics[0].message.find("(1 values are code page 932, the first on line"), std::string::npos)
-        << result.diagnostics[0].message;
-    EXPECT_EQ(result.diagnostics.size(), 1u);
+    const size_t line = 1 + std::count(mixed.begin(), mixed.begin() + mixed.find(stray), '\n');
+    ExpectExactly("one stray title in a UTF-8 list without a declaration", LintList(mixed),
+                  {{Check::kEncodingMismatch, 1, "the host shows 119 of its 120 values with non-ASCII text garbled"},
+                   {Check::kEncodingStray, line, "is code page 932 (bytes 96 C0 8E 71), unlike the rest of the list"}});
   }
   // Declared UTF-8 with one value in code page 932: that value alone, at its line.
   {
