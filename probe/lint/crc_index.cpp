@@ -1,4 +1,4 @@
-// crc_index.cpp - a sorted array: 12 bytes a key, no pointers.
+// crc_index.cpp - a sorted array: 8 bytes a key, no pointers.
 #include "lint/crc_index.h"
 
 #include <algorithm>
@@ -32,31 +32,43 @@ std::optional<uint64_t> CrcIndex::KeyOf(std::string_view crc) {
   return (value << 4) | crc.size();
 }
 
+namespace {
+constexpr uint32_t kCommentFlag = 0x10;
+uint32_t DigitsOfRecord(uint32_t lineAndFlags) { return lineAndFlags & 0xF; }
+}  // namespace
+
 void CrcIndex::Add(uint64_t key, size_t line, bool inComment) {
-  records_.push_back({ValueOf(key), static_cast<uint32_t>(line),
-                      static_cast<uint8_t>(DigitsOf(key) | (inComment ? 0x80 : 0))});
+  if (blocks_.empty() || blocks_.back().size() == kBlockRecords) blocks_.emplace_back();
+  // A line past 2^27 (a list of more than 134 million lines) is kept at that limit.
+  const uint32_t clamped = static_cast<uint32_t>(std::min<size_t>(line, (size_t{1} << kLineBits) - 1));
+  blocks_.back().push_back({ValueOf(key), (clamped << 5) | (inComment ? kCommentFlag : 0) | DigitsOf(key)});
+  ++added_;
 }
 
 void CrcIndex::Seal() {
-  // Added in line order; a stable sort keeps the first holder of a key first.
-  std::stable_sort(records_.begin(), records_.end(), [](const Record &a, const Record &b) {
-    return std::make_tuple(a.value, a.digitsAndComment & 0xF) <
-           std::make_tuple(b.value, b.digitsAndComment & 0xF);
-  });
-  records_.shrink_to_fit();
+  // By value and digits, then line: the first holder of a key comes first in its block.
+  for (std::vector<Record> &block : blocks_) {
+    block.shrink_to_fit();
+    std::sort(block.begin(), block.end(), [](const Record &a, const Record &b) {
+      return std::make_tuple(a.value, DigitsOfRecord(a.lineAndFlags), a.lineAndFlags >> 5) <
+             std::make_tuple(b.value, DigitsOfRecord(b.lineAndFlags), b.lineAndFlags >> 5);
+    });
+  }
 }
 
 std::optional<CrcHolder> CrcIndex::First(uint64_t key) const {
   const uint32_t value = ValueOf(key);
-  const int digits = DigitsOf(key);
-  const auto it = std::lower_bound(records_.begin(), records_.end(), std::make_pair(value, digits),
-                                   [](const Record &r, const std::pair<uint32_t, int> &k) {
-                                     return std::make_pair(r.value, r.digitsAndComment & 0xF) < k;
-                                   });
-  if (it == records_.end() || it->value != value || (it->digitsAndComment & 0xF) != digits) {
-    return std::nullopt;
+  const uint32_t digits = DigitsOf(key);
+  for (const std::vector<Record> &block : blocks_) {
+    const auto it = std::lower_bound(block.begin(), block.end(), std::make_pair(value, digits),
+                                     [](const Record &r, const std::pair<uint32_t, uint32_t> &k) {
+                                       return std::make_pair(r.value, DigitsOfRecord(r.lineAndFlags)) < k;
+                                     });
+    if (it != block.end() && it->value == value && DigitsOfRecord(it->lineAndFlags) == digits) {
+      return CrcHolder{it->lineAndFlags >> 5, (it->lineAndFlags & kCommentFlag) != 0};
+    }
   }
-  return CrcHolder{it->line, (it->digitsAndComment & 0x80) != 0};
+  return std::nullopt;
 }
 
 std::optional<CrcHolder> CrcIndex::FirstPadded(uint64_t key) const {

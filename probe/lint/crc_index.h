@@ -1,4 +1,4 @@
-// crc_index.h - every CRC of the list, a few bytes each, to tell which entry the host finds.
+// crc_index.h - every CRC of the list, 8 bytes each, to tell which entry the host finds.
 //
 // The host asks for a CRC as it computed it and the plug-in finds the first key that
 // holds its form padded to 8 digits, else the first that holds it as asked. So an entry
@@ -34,15 +34,22 @@ class CrcIndex {
   // shorter than 8 digits.
   std::optional<CrcHolder> FirstPadded(uint64_t key) const;
 
-  size_t size() const { return records_.size(); }
+  size_t size() const { return added_; }
 
  private:
+  // 8 bytes a key: the value, then the line (27 bits), whether it is in a comment and
+  // the number of digits (1 to 8).
   struct Record {
     uint32_t value;
-    uint32_t line;
-    uint8_t digitsAndComment;  // digits 1-8 in the low bits, 0x80: in a comment
+    uint32_t lineAndFlags;
   };
-  std::vector<Record> records_;
+  static constexpr uint32_t kLineBits = 27;
+  // Blocks of about a million keys, each sorted on its own once the list is read: no
+  // block is ever copied into a bigger one, so the peak stays at the keys themselves.
+  // Blocks follow the text, so the first block that holds a key holds its first holder.
+  static constexpr size_t kBlockRecords = 1 << 20;
+  std::vector<std::vector<Record>> blocks_;
+  size_t added_ = 0;
 };
 
 }  // namespace quorvel::probe::lint
