@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "lint/cell_view.h"
 #include "lint/lint_diagnostics.h"
@@ -412,6 +413,33 @@ TEST(Lint, FormatsLikeACompilerWithItsCode) {
   const std::string shown = FormatDiagnostic("a.xml", control.diagnostics[0]);
   EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
   EXPECT_NE(shown.find("\\x1B"), std::string::npos) << shown;
+}
+
+// The index is kept in blocks of a million keys: the first holder of a CRC must be found
+// whichever block holds it, and a key of other digits is another key.
+TEST(CrcIndex, FirstHolderAcrossBlocks) {
+  CrcIndex index;
+  const uint64_t twin = *CrcIndex::KeyOf("0BADF00D");
+  for (uint32_t i = 0; i < (1u << 20) + 5000; ++i) {
+    if (i == 4000) index.Add(twin, 1000000 + i, true);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", 0x10000000u + i);
+    index.Add(*CrcIndex::KeyOf(crc), i + 1, false);
+  }
+  index.Add(twin, 5000000, false);              // in the second block
+  index.Add(*CrcIndex::KeyOf("BADF00D"), 7, false);  // 7 digits: not a twin
+  index.Seal();
+  const auto first = index.First(twin);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->line, 1004000u);
+  EXPECT_TRUE(first->inComment);
+  const auto padded = index.FirstPadded(*CrcIndex::KeyOf("BADF00D"));
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->line, 1004000u);
+  EXPECT_FALSE(index.First(*CrcIndex::KeyOf("0000BEEF")));
+  EXPECT_FALSE(CrcIndex::KeyOf("123456789"));
+  EXPECT_FALSE(CrcIndex::KeyOf("12G4"));
+  EXPECT_FALSE(CrcIndex::KeyOf(""));
 }
 
 // What the host shows for a sale date: the plug-in's rewriting, then its 11-byte buffer.
