@@ -128,6 +128,7 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
   entry.markerInComment = entry.marked && !entry.comments.empty() && entry.comments.front().begin == 0;
 
   size_t pos = entry.marked ? 6 : 0;
+  size_t nextGt = std::string_view::npos;
   while (pos < size) {
     const char *found = static_cast<const char *>(std::memchr(text.data() + pos, '<', size - pos));
     if (found == nullptr) break;
@@ -158,7 +159,9 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     if (NameIs(name, "ROMCRC")) {
       // The plug-in matches only the '>' that ends the opening tag, so attributes may
       // stand before it; the key's text runs to the next '<'.
-      const size_t close = text.find('>', end);
+      // Remembered: many "<ROMCRC " before one far '>' must not each search to it.
+      if (nextGt == std::string_view::npos || nextGt < end) nextGt = text.find('>', end);
+      const size_t close = nextGt;
       if (close == std::string_view::npos) break;
       Key key;
       key.line = lines.At(lt);

@@ -2,6 +2,7 @@
 #include "lint/lint_diagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "columns/column_rules.h"
@@ -179,8 +180,35 @@ class Linter {
 
  private:
   void Add(size_t line, Check check, std::string message) {
+    // One entry may repeat a mistake without end (a hostile or broken file): past a few
+    // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
+    const size_t kind = static_cast<size_t>(check);
+    if (shown_[kind] == kShownPerEntry) {
+      ++hidden_[kind];
+      return;
+    }
+    ++shown_[kind];
+    last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
   }
+
+ public:
+  // Called once an entry's diagnostics are all in.
+  void CloseEntry() {
+    for (size_t kind = 0; kind < kKinds; ++kind) {
+      if (hidden_[kind] == 0) continue;
+      Diagnostic &last = (*out_)[last_[kind]];
+      last.message += Say(m::kAndMore, {Count(hidden_[kind])});
+      last.hidden = hidden_[kind];
+    }
+    shown_.fill(0);
+    hidden_.fill(0);
+  }
+
+ private:
+  static constexpr size_t kKinds = static_cast<size_t>(Check::kCount);
+  static constexpr size_t kShownPerEntry = 20;
+  std::array<size_t, kKinds> shown_{}, hidden_{}, last_{};
   std::string Quote(std::string_view raw) const { return QuoteValue(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
   std::string Show(std::string_view raw) const { return ShowText(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
   std::string Column(size_t e) const { return Say(m::kColumnNames[e]); }
@@ -607,10 +635,10 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       const CheckInfo &info = InfoOf(d.check);
       if (settings.ignored.count(d.check) != 0 ||
           std::find(silenced.begin(), silenced.end(), info.code) != silenced.end()) {
-        ++counts->ignored;
+        counts->ignored += 1 + d.hidden;
         continue;
       }
-      ++(info.error ? counts->errors : counts->warnings);
+      (info.error ? counts->errors : counts->warnings) += 1 + d.hidden;
       emit(d);
     }
     found.clear();
@@ -658,6 +686,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
     linter.CheckEntry(entry, piece);
+    linter.CloseEntry();
     flush(entry.ignoredCodes);
   }
   if (!error->empty()) return false;

@@ -67,6 +67,7 @@ struct Diagnostic {
   Check check{};
   std::string crc;     // the entry's CRC as UTF-8, "-" when there is none
   std::string message; // UTF-8, in the language of this run
+  size_t hidden = 0;   // more of the same kind in the entry, counted in the message only
 };
 
 // What the first pass learns.

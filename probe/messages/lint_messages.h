@@ -277,7 +277,8 @@ inline constexpr Message kReleaseNumberStart{
     "{0} {1} は文字でも数字でもない「{2}」で始まるため BadValue になります。数値（0123）か、"
     "文字または数字で始まるテキストを書いてください"};
 // {0}: how many more
-inline constexpr Message kAndMore{" (and {0} more values like it)", "（同様の値がほかに {0} 件）"};
+inline constexpr Message kAndMore{" (and {0} more like it in this entry, not shown)",
+                                  "（このエントリには同様のものがほかに {0} 件あります。表示は省略）"};
 
 // --- the summary on standard error -------------------------------------------------------
 // {0}: list, {1}: entries

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,11 +34,13 @@ void WriteFile(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-Outcome RunProbe(const std::vector<std::string> &args) {
+// stdoutTo: a file to send standard output to instead of the pipe read here.
+Outcome RunProbe(const std::vector<std::string> &args, const std::string &stdoutTo = "") {
   const std::string errPath = std::string(QUORVEL_SCRATCH) + "/probe_cli_stderr.txt";
   std::string command = Quote(QUORVEL_PROBE);
   for (const auto &arg : args) command += " " + Quote(arg);
   command += " 2>" + Quote(errPath) + " </dev/null";
+  if (!stdoutTo.empty()) command += " >" + Quote(stdoutTo);
   Outcome outcome;
   std::FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -270,6 +273,151 @@ TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
   const Outcome mixed = RunProbe({"--lint", "--csv", kUtf8Sample});
   EXPECT_EQ(mixed.status, 2);
   EXPECT_NE(mixed.err.find("--lint reads the list alone and takes no --csv"), std::string::npos) << mixed.err;
+}
+
+// The exit status follows --fail-on, and --ignore and lint-ignore leave checks out; the
+// diagnostics left out are counted, never printed.
+TEST(ProbeCli, LintExitStatusFollowsFailOnAndIgnore) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  auto game = [](const std::string &crc, const std::string &location, const std::string &comment) {
+    return "<GAME>" + comment + "\n<ROMCRC>" + crc + "</ROMCRC><TITLE>Oak</TITLE><PUBLISHER>Oak</PUBLISHER>"
+           "<SOURCEROM>RPG</SOURCEROM><IM2CRC>100</IM2CRC><IM1CRC>2005年3月5日</IM1CRC><LOCATION>" +
+           location + "</LOCATION><RELEASENUMBER>12</RELEASENUMBER><SAVETYPE>1994年</SAVETYPE>\n</GAME>\n";
+  };
+  // Warnings only: a country and a year with text after them.
+  const std::string warnings = Scratch("lint-warnings.xml");
+  WriteFile(warnings, head + game("0000BEEF", "7 JP", ""));
+  // The same and an entry with a country outside the table: an error.
+  const std::string withError = Scratch("lint-error.xml");
+  WriteFile(withError, head + game("0000BEEF", "7 JP", "") + game("0000CAFE", "26", ""));
+  // lint-ignore inside the first entry silences its year only, not the second entry's.
+  const std::string silenced = Scratch("lint-ignore.xml");
+  WriteFile(silenced, head + game("0000BEEF", "7", "<!-- lint-ignore: year-trailing -->") + game("0000CAFE", "7", ""));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> codes;  // printed, in order
+    std::string summary;             // standard error, after "LIST: "; "" = not checked
+  };
+  const Case cases[] = {
+      {{"--lint", warnings}, 1, {"country-trailing", "year-trailing"}, "0 errors, 2 warnings in 1 entry\n"},
+      {{"--lint", "--fail-on", "warning", warnings}, 1, {"country-trailing", "year-trailing"}, ""},
+      // Warnings are still printed; only the exit status changes.
+      {{"--lint", "--fail-on", "error", warnings}, 0, {"country-trailing", "year-trailing"},
+       "0 errors, 2 warnings in 1 entry\n"},
+      {{"--lint", "--fail-on=error", withError}, 1, {"country-trailing", "year-trailing", "country-code", "year-trailing"},
+       "1 error, 3 warnings in 2 entries\n"},
+      {{"--lint", "--fail-on", "error", "--ignore", "country-code", withError}, 0,
+       {"country-trailing", "year-trailing", "year-trailing"},
+       "0 errors, 3 warnings in 2 entries (1 left out by --ignore or lint-ignore)\n"},
+      {{"--lint", "--ignore", "year-trailing", warnings}, 1, {"country-trailing"},
+       "0 errors, 1 warning in 1 entry (1 left out by --ignore or lint-ignore)\n"},
+      {{"--lint", "--ignore", "year-trailing,country-trailing", warnings}, 0, {}, ""},
+      {{"--lint", "--ignore", "year-trailing", "--ignore", "country-trailing", warnings}, 0, {}, ""},
+      {{"--lint", silenced}, 1, {"year-trailing"},
+       "0 errors, 1 warning in 2 entries (1 left out by --ignore or lint-ignore)\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    const Outcome o = RunProbe(c.args);
+    EXPECT_EQ(o.status, c.status) << what << "\n" << o.out << o.err;
+    std::vector<std::string> codes;
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);) {
+      codes.push_back(line.substr(line.rfind(" [") + 2, line.size() - line.rfind(" [") - 3));
+    }
+    EXPECT_EQ(codes, c.codes) << what << "\n" << o.out;
+    if (!c.summary.empty()) {
+      EXPECT_EQ(o.err, c.args.back() + ": " + c.summary) << what;
+    }
+  }
+  // Arguments it cannot follow: exit status 2, nothing on standard output.
+  struct Refusal {
+    std::vector<std::string> args;
+    const char *message;
+  };
+  const Refusal refusals[] = {
+      {{"--lint", "--ignore", "no-such-check", warnings}, "--ignore no-such-check: no check has this code"},
+      {{"--lint", "--ignore", "year-trailing,no-such-check", warnings}, "--ignore no-such-check: no check"},
+      {{"--lint", "--fail-on", "bogus", warnings}, "--fail-on takes error or warning"},
+      {{"--ignore", "year-trailing", warnings}, "--ignore goes with --lint"},
+  };
+  for (const Refusal &r : refusals) {
+    const Outcome o = RunProbe(r.args);
+    EXPECT_EQ(o.status, 2) << r.message;
+    EXPECT_EQ(o.out, "") << r.message;
+    EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
+  }
+  // Output that cannot be written is a failure of its own, not "nothing found".
+  const Outcome full = RunProbe({"--lint", warnings}, "/dev/full");
+  EXPECT_EQ(full.status, 4) << full.err;
+  EXPECT_NE(full.err.find("could not write the output"), std::string::npos) << full.err;
+}
+
+// samples/lint-mistakes.xml says before each entry which mistake it plants ("<!-- CODE:")
+// or that it is clean ("<!-- clean"): each planted mistake is named once, inside its
+// entry, nothing else is, and every check of the table is planted except those that need
+// a whole file of their own.
+TEST(ProbeCli, LintMistakesSampleNamesEachPlantedMistakeOnce) {
+  const std::string sample = kSamples + "/lint-mistakes.xml";
+  struct Plant {
+    std::string code;  // "clean" for none
+    size_t first, last;
+  };
+  std::vector<Plant> plants;
+  {
+    std::istringstream lines(ReadFile(sample));
+    size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      if (line.rfind("<!-- ", 0) != 0) continue;
+      const size_t end = line.find_first_of(": ", 5);
+      const std::string code = line.substr(5, end - 5);
+      if (code != "clean" && line[end] != ':') continue;  // the heading comment
+      if (!plants.empty()) plants.back().last = number - 1;
+      plants.push_back({code, number, 0});
+    }
+    ASSERT_FALSE(plants.empty());
+    plants.back().last = number;
+  }
+  const Outcome o = RunProbe({"--lint", sample});
+  EXPECT_EQ(o.status, 1) << o.err;
+  std::vector<std::pair<size_t, std::string>> named;  // line, code
+  std::istringstream lines(o.out);
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(line.rfind(sample + ":", 0), 0u) << line;
+    const size_t lineNumber = std::stoul(line.substr(sample.size() + 1));
+    named.emplace_back(lineNumber, line.substr(line.rfind(" [") + 2, line.size() - line.rfind(" [") - 3));
+  }
+  std::set<std::string> planted;
+  size_t placed = 0;
+  for (const Plant &plant : plants) {
+    std::vector<std::string> inside;
+    for (const auto &[line, code] : named) {
+      if (line >= plant.first && line <= plant.last) inside.push_back(code);
+    }
+    placed += inside.size();
+    const std::vector<std::string> want =
+        plant.code == "clean" ? std::vector<std::string>{} : std::vector<std::string>{plant.code};
+    EXPECT_EQ(inside, want) << "lines " << plant.first << "-" << plant.last;
+    if (plant.code != "clean") {
+      EXPECT_TRUE(planted.insert(plant.code).second) << plant.code << " planted twice";
+    }
+  }
+  EXPECT_EQ(placed, named.size()) << "a diagnostic outside every planted entry:\n" << o.out;
+
+  // Every check of the table (read from its source), but the checks of the list as a
+  // whole, which lint_test.cpp gives lists of their own.
+  const std::string table = ReadFile(kSamples + "/../probe/lint/lint_codes.cpp");
+  std::set<std::string> checks;
+  for (size_t at = table.find("{\""); at != std::string::npos; at = table.find("{\"", at + 1)) {
+    const size_t end = table.find('"', at + 2);
+    if (table.compare(end, 4, "\", k") == 0) checks.insert(table.substr(at + 2, end - at - 2));
+  }
+  for (const char *whole : {"empty-list", "utf16", "no-entries", "nul-byte", "encoding-mismatch"}) {
+    EXPECT_EQ(checks.erase(whole), 1u) << whole;
+  }
+  EXPECT_EQ(planted, checks);
 }
 
 TEST(ProbeCli, CsvForSpreadsheets) {
