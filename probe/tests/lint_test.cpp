@@ -400,6 +400,22 @@ TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
   EXPECT_EQ(none.counts.errors, 0u);
 }
 
+// A broken or hostile file may repeat one mistake without end inside one entry: a few are
+// shown, the rest counted, and the summary still counts them all.
+TEST(Lint, RepeatsInOneEntryAreCounted) {
+  std::string list = "<GAME>";
+  for (int i = 0; i < 1000; ++i) list += "<ROMCRC>12 34</ROMCRC>";
+  const LintResult result = LintList(list);
+  size_t spaces = 0;
+  for (const Diagnostic &d : result.diagnostics) {
+    if (d.check != Check::kKeySpace) continue;
+    ++spaces;
+    if (d.hidden > 0) EXPECT_NE(d.message.find("(and 980 more like it in this entry, not shown)"), std::string::npos);
+  }
+  EXPECT_EQ(spaces, 20u);
+  EXPECT_EQ(result.counts.errors, 1000u);
+}
+
 TEST(Lint, FormatsLikeACompilerWithItsCode) {
   const LintResult result = LintList("<GAME><ROMCRC>12 34</ROMCRC></GAME>");
   ASSERT_FALSE(result.diagnostics.empty());
