@@ -35,6 +35,7 @@ class PieceSource {
 
 class FileSource : public PieceSource {
  public:
+  explicit FileSource(size_t block = size_t{1} << 20) : stream_(block) {}
   bool Open(const std::string &path, std::string *error) { return stream_.Open(path, error); }
   bool Next(Piece *piece, std::string *error) override { return stream_.Next(piece, error); }
   bool Rewind(std::string *error) override { return stream_.Rewind(error); }

@@ -8,8 +8,6 @@
 namespace quorvel::probe::lint {
 namespace {
 
-constexpr size_t kBlock = 1 << 20;
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // "<GAME>" in any letter case at text[i] (which is '<').
@@ -94,11 +92,11 @@ bool ListStream::Fill(std::string *error) {
     start_ = 0;
   }
   const size_t had = buffer_.size();
-  buffer_.resize(had + kBlock);
+  buffer_.resize(had + block_);
   std::FILE *from = fromSpool_ ? spool_ : file_;
-  const size_t got = std::fread(&buffer_[had], 1, kBlock, from);
+  const size_t got = std::fread(&buffer_[had], 1, block_, from);
   buffer_.resize(had + got);
-  if (got < kBlock) {
+  if (got < block_) {
     if (std::ferror(from)) {
       *error = "cannot read the list: " + SystemError();
       return false;

@@ -32,7 +32,8 @@ size_t LineAt(std::string_view text, size_t first, size_t pos);
 
 class ListStream {
  public:
-  ListStream() = default;
+  // Blocks of `block` bytes are read at a time (smaller ones only in tests).
+  explicit ListStream(size_t block = size_t{1} << 20) : block_(block) {}
   ~ListStream();
   ListStream(const ListStream &) = delete;
   ListStream &operator=(const ListStream &) = delete;
@@ -57,6 +58,7 @@ class ListStream {
   bool Fill(std::string *error);  // reads one more block into buffer_
   size_t FindMarker(size_t from) const;
 
+  size_t block_;
   std::FILE *file_ = nullptr;
   std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
   bool spooling_ = false, fromSpool_ = false;

@@ -8,8 +8,8 @@
 // and every cell must come back as the doctor's view of the entry it says is found.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -354,18 +354,14 @@ struct HandList {
   bool approximated = false;                 // holds markup the doctor knowingly reads apart
 };
 
-// Entries with one column at its edges each, in a list of the given encoding.
-std::string EdgeEntries(const std::string &column, const std::vector<std::string> &values) {
+// One entry per value of one column, the other columns as usual; UTF-8, as the caller's
+// list converts or declares it.
+std::string EdgeEntries(std::string Values::*column, const std::vector<std::string> &values) {
   std::string entries;
   unsigned crc = 0x5000;
   for (const std::string &value : values) {
     Values v;
-    if (column == "date") v.date = value;
-    if (column == "country") v.country = value;
-    if (column == "imgNum") v.imgNum = value;
-    if (column == "year") v.year = value;
-    if (column == "price") v.price = value;
-    if (column == "title") v.title = value;
+    v.*column = value;
     char text[16];
     std::snprintf(text, sizeof text, "%08X", crc++);
     entries += Game(text, v);
@@ -405,6 +401,9 @@ std::vector<HandList> HandLists() {
        Game("00001234", Titled("padded")) + Game("1234", Titled("short"))},
       {"a 7-digit key and its padded form", Game("0ABCDEF", Titled("seven")) + Game("00ABCDEF", Titled("eight"))},
       {"a 7-digit key alone: without its zero neither form is held", Game("0ABCDEF", Titled("seven"))},
+      {"one value in 4, 5 and 8 digits: different texts to the lookup",
+       Game("01234", Titled("five")) + Game("1234", Titled("four")) + Game("00001234", Titled("eight")),
+       {"001234", "0001234"}},
       {"the first of two entries with one CRC", Game("0A1B2C3D", Titled("first")) + Game("0A1B2C3D", Titled("second"))},
       {"lower-case CRCs, and one CRC in both cases",
        Game("ab12cd34", Titled("lower")) + Game("AB12CD34", Titled("upper")) + Game("00abcdef"),
@@ -427,20 +426,22 @@ std::vector<HandList> HandLists() {
        "  <IM2CRC></IM2CRC>\n  <IM1CRC/>\n</GAME>\n" + Game("5E20")},
       {"an element missing from an entry is not taken from the next",
        "<GAME><ROMCRC>0000AAAA</ROMCRC><TITLE>alone</TITLE></GAME>\n" + Game("0000BBBB")},
-      {"unclosed elements and keys",
+      {"unclosed elements, and keys no host finds: unclosed, white space around the CRC",
        "<GAME>\n  <ROMCRC>77778888</ROMCRC>\n  <TITLE>open\n  <PUBLISHER>Oak</PUBLISHER>\n</GAME>\n"
-       "<GAME>\n  <ROMCRC>9999</ROMCRC\n  <TITLE>x</TITLE>\n</GAME>\n" + Game("0000AAAB")},
+       "<GAME>\n  <ROMCRC>9999</ROMCRC\n  <TITLE>x</TITLE>\n</GAME>\n"
+       "<GAME>\n  <ROMCRC> 1357</ROMCRC>\n  <TITLE>y</TITLE>\n</GAME>\n" + Game("0000AAAB"),
+       {"9999", "1357", "00001357"}},
       {"keys with attributes, a space in the tag, in lower case, and two in one entry",
        "<GAME>\n  <ROMCRC kind=\"crc32\">A1A1A1A1</ROMCRC>\n  <romcrc >B2B2</romcrc>\n  <TITLE>two keys</TITLE>\n"
        "</GAME>\n" + Game("c3c3c3c3")},
       {"values over 254 bytes for the reshaping columns",
        kUtf8Declaration + Game("0C070001", cutDate) + Game("0C070002", cutCountry) + Game("0C070003", cutYear) +
            Game("0C070004", cutPrice) + Game("0C070005", cutImgNum) + Game("0C070006", longTitle)},
-      {"dates at the edges", kUtf8Declaration + EdgeEntries("date", kDates)},
-      {"countries at the edges", kUtf8Declaration + EdgeEntries("country", kCountries)},
-      {"image numbers at the edges", kUtf8Declaration + EdgeEntries("imgNum", kImgNums)},
-      {"years at the edges", kUtf8Declaration + EdgeEntries("year", kYears)},
-      {"prices at the edges", kUtf8Declaration + EdgeEntries("price", kPrices)},
+      {"dates at the edges", kUtf8Declaration + EdgeEntries(&Values::date, kDates)},
+      {"countries at the edges", kUtf8Declaration + EdgeEntries(&Values::country, kCountries)},
+      {"image numbers at the edges", kUtf8Declaration + EdgeEntries(&Values::imgNum, kImgNums)},
+      {"years at the edges", kUtf8Declaration + EdgeEntries(&Values::year, kYears)},
+      {"prices at the edges", kUtf8Declaration + EdgeEntries(&Values::price, kPrices)},
       {"entities, decoded once", Game("E0E0", Titled("&amp;lt; &lt;&gt; &quot;&apos; &#65; &amp;amp; &am"))},
       {"a list on one line, a CRC twice on it",
        "<GAME><ROMCRC>1111</ROMCRC><TITLE>a</TITLE></GAME><GAME><ROMCRC>2222</ROMCRC><TITLE>b</TITLE></GAME>"
@@ -454,8 +455,8 @@ std::vector<HandList> HandLists() {
        "<?xml version=\"1.0\"?>\n<!-- UTF-8 -->\n" + Game("FEED0006")},
       {"utf-8 in lower case in a value of a list without a declaration",
        Game("FEED0007", Titled("utf-8 inside"))},
-      {"code page 932 with a declaration", Cp932(kSjisDeclaration + Game("5151") + EdgeEntries("date", kDates))},
-      {"code page 932 without a declaration", Cp932(Game("5152") + EdgeEntries("price", kPrices))},
+      {"code page 932 with a declaration", Cp932(kSjisDeclaration + Game("5151") + EdgeEntries(&Values::date, kDates))},
+      {"code page 932 without a declaration", Cp932(Game("5152") + EdgeEntries(&Values::price, kPrices))},
       {"code page 932 under a UTF-8 declaration", kUtf8Declaration + Cp932(Game("5153") + Game("5154"))},
       {"code page 932 with UTF-8 named in a comment", Cp932("<!-- not UTF-8 -->\n" + Game("5155"))},
       {"a byte-order mark", "\xEF\xBB\xBF" + kUtf8Declaration + Game("B0B0")},

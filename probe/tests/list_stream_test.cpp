@@ -1,0 +1,111 @@
+// list_stream_test.cpp - the list read from a file in blocks gives the same entries, lines
+// and diagnostics as the same bytes in memory, wherever the blocks happen to end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lint/lint_diagnostics.h"
+#include "lint/list_stream.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace quorvel::probe::lint {
+namespace {
+
+struct Seen {
+  std::vector<std::string> pieces;
+  std::vector<size_t> lines;
+  std::vector<bool> marked;
+  bool nul = false;
+  size_t nulLine = 0;
+  std::vector<std::string> diagnostics;
+};
+
+Seen Read(PieceSource &source) {
+  Seen seen;
+  Piece piece;
+  std::string error;
+  while (source.Next(&piece, &error)) {
+    seen.pieces.emplace_back(piece.text);
+    seen.lines.push_back(piece.line);
+    seen.marked.push_back(piece.marked);
+  }
+  EXPECT_EQ(error, "");
+  seen.nul = source.SawNul();
+  seen.nulLine = seen.nul ? source.NulLine() : 0;
+  EXPECT_TRUE(source.Rewind(&error)) << error;
+  LintCounts counts;
+  EXPECT_TRUE(Lint(source, {}, [&](const Diagnostic &d) { seen.diagnostics.push_back(FormatDiagnostic("L", d)); },
+                   &counts, &error))
+      << error;
+  return seen;
+}
+
+std::string WriteTemp(const std::string &bytes) {
+  char name[] = "/tmp/quorvel-list-stream-XXXXXX";
+  std::string path = name;
+#if !defined(_WIN32)
+  const int fd = mkstemp(name);
+  if (fd >= 0) close(fd);
+  path = name;
+#endif
+  std::FILE *file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+// Lists made of pieces that matter to the reader: markers in every letter case and cut
+// by any block end, comments across entries, line ends of all three kinds, NUL bytes.
+std::string RandomList(std::mt19937 &random) {
+  static const char *const kParts[] = {
+      "<GAME>", "<game>", "<GaMe>", "<GAME id=\"1\">", "<GAMES>", "</GAME>", "\n", "\r\n", "\r",
+      "<ROMCRC>1234ABCD</ROMCRC>", "<ROMCRC>00001234</ROMCRC>", "<ROMCRC>1234</ROMCRC>",
+      "<TITLE>星の旅</TITLE>", "<IM1CRC>2005年3月5日</IM1CRC>", "<LOCATION>7</LOCATION>",
+      "<!--", "-->", "<!-- lint-ignore: element-missing -->", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<", "G", "AME>", "x", "  ", "UTF-8", "?>", "<TITLE>", "</TITLE>", "\x93\xFA"};
+  std::string list;
+  const size_t parts = random() % 200;
+  for (size_t i = 0; i < parts; ++i) list += kParts[random() % (sizeof kParts / sizeof kParts[0])];
+  if (random() % 10 == 0) list.insert(random() % (list.size() + 1), 1, '\0');
+  return list;
+}
+
+TEST(ListStream, BlocksGiveWhatMemoryGives) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 300; ++round) {
+    const std::string list = RandomList(random);
+    MemorySource memory(list);
+    const Seen want = Read(memory);
+    const std::string path = WriteTemp(list);
+    for (size_t block : {size_t{1}, size_t{2}, size_t{5}, size_t{7}, size_t{64}, size_t{1} << 20}) {
+      FileSource file(block);
+      std::string error;
+      ASSERT_TRUE(file.Open(path, &error)) << error;
+      const Seen got = Read(file);
+      EXPECT_EQ(got.pieces, want.pieces) << "block " << block << ", round " << round;
+      EXPECT_EQ(got.lines, want.lines) << "block " << block << ", round " << round;
+      EXPECT_EQ(got.marked, want.marked) << "block " << block << ", round " << round;
+      EXPECT_EQ(got.nul, want.nul) << "block " << block;
+      EXPECT_EQ(got.nulLine, want.nulLine) << "block " << block;
+      EXPECT_EQ(got.diagnostics, want.diagnostics) << "block " << block << ", round " << round;
+    }
+    std::remove(path.c_str());
+  }
+}
+
+TEST(ListStream, LineBreaksOfEveryKind) {
+  const struct {
+    const char *text;
+    size_t breaks;
+  } cases[] = {{"", 0}, {"a\nb", 1}, {"a\r\nb", 1}, {"a\rb", 1}, {"\r\r\n\n", 3}, {"a\r", 1}, {"\n\r", 2}};
+  for (const auto &c : cases) EXPECT_EQ(CountLineBreaks(c.text), c.breaks) << c.text;
+}
+
+}  // namespace
+}  // namespace quorvel::probe::lint
