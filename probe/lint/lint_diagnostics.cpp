@@ -226,6 +226,8 @@ class Linter {
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
+  size_t keysLine_ = 0;
+  std::vector<uint64_t> keysOnLine_;  // CRCs of the keys met so far on keysLine_
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -301,8 +303,16 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeyTooLong, Say(m::kKeyTooLong, {Quote(raw), Number(raw.size())}));
       continue;
     }
+    // The index knows lines only: a twin earlier on the same line (a list written on
+    // one line) is told by the keys already met on it.
+    if (key.line != keysLine_) {
+      keysLine_ = key.line;
+      keysOnLine_.clear();
+    }
+    const bool twinOnLine = std::find(keysOnLine_.begin(), keysOnLine_.end(), *index) != keysOnLine_.end();
+    if (!twinOnLine) keysOnLine_.push_back(*index);
     const std::optional<CrcHolder> first = facts_.crcs.First(*index);
-    if (first && first->line != key.line) {
+    if (first && (first->line != key.line || twinOnLine)) {
       Add(key.line, Check::kCrcDuplicate,
           Say(m::kCrcDuplicate, {Show(raw), Number(first->line), first->inComment ? Say(m::kInComment) : ""}));
       continue;

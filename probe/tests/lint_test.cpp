@@ -382,6 +382,11 @@ TEST(Lint, WhichEntryTheHostFinds) {
                 LintList(head + "<!--\n" + Game("ABCD0123") + "-->\n" + Game("abcd0123")),
                 {{Check::kEntryInComment, 3, "this entry stands inside a comment"},
                  {Check::kCrcDuplicate, 16, "which stands inside a comment <!-- -->"}});
+  ExpectExactly("twins on one line",
+                LintList("<GAME><ROMCRC>1111</ROMCRC><TITLE>a</TITLE></GAME><GAME><ROMCRC>1111</ROMCRC>"
+                         "<TITLE>c</TITLE></GAME>"),
+                {{Check::kCrcDuplicate, 1, "CRC 1111 is already held by an earlier entry, its ROMCRC at line 1"},
+                 {Check::kElementMissing, 1, "entry has no"}, {Check::kElementMissing, 1, "entry has no"}});
   ExpectExactly("distinct CRCs of different lengths", LintList(head + Game("01234") + Game("1234")), {});
 }
 
