@@ -39,8 +39,7 @@ uint32_t DigitsOfRecord(uint32_t lineAndFlags) { return lineAndFlags & 0xF; }
 
 void CrcIndex::Add(uint64_t key, size_t line, bool inComment) {
   if (blocks_.empty() || blocks_.back().size() == kBlockRecords) blocks_.emplace_back();
-  // A line past 2^27 (a list of more than 134 million lines) is kept at that limit.
-  const uint32_t clamped = static_cast<uint32_t>(std::min<size_t>(line, (size_t{1} << kLineBits) - 1));
+  const uint32_t clamped = IndexedLine(line);
   blocks_.back().push_back({ValueOf(key), (clamped << 5) | (inComment ? kCommentFlag : 0) | DigitsOf(key)});
   ++added_;
 }

@@ -21,6 +21,7 @@ struct CrcHolder {
 
 class CrcIndex {
  public:
+  static constexpr uint32_t kLineBits = 27;
   // The key's text as a CRC of 1 to 8 hexadecimal digits (any letter case), or nothing.
   static std::optional<uint64_t> KeyOf(std::string_view crc);
 
@@ -36,6 +37,12 @@ class CrcIndex {
 
   size_t size() const { return added_; }
 
+  // The line as the index keeps it: past 2^27 - 1 (a list of more than 134 million
+  // lines) every line is kept as that last one.
+  static uint32_t IndexedLine(size_t line) {
+    return static_cast<uint32_t>(line < (size_t{1} << kLineBits) ? line : (size_t{1} << kLineBits) - 1);
+  }
+
  private:
   // 8 bytes a key: the value, then the line (27 bits), whether it is in a comment and
   // the number of digits (1 to 8).
@@ -43,7 +50,6 @@ class CrcIndex {
     uint32_t value;
     uint32_t lineAndFlags;
   };
-  static constexpr uint32_t kLineBits = 27;
   // Blocks of about a million keys, each sorted on its own once the list is read: no
   // block is ever copied into a bigger one, so the peak stays at the keys themselves.
   // Blocks follow the text, so the first block that holds a key holds its first holder.

@@ -75,6 +75,15 @@ void TakeDirective(std::string_view body, std::vector<std::string> *codes) {
   }
 }
 
+// Whether "</GAME>" (any letter case) stands before pos: what follows it lies between
+// entries.
+bool ClosingMarkerBefore(std::string_view text, size_t pos) {
+  for (size_t i = text.find("</"); i != std::string_view::npos && i < pos; i = text.find("</", i + 2)) {
+    if (NameIs(text.substr(i + 2, 4), "GAME") && i + 6 < text.size() && text[i + 6] == '>') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 size_t FindDeclarationEnd(std::string_view text) { return text.find("?>"); }
@@ -111,8 +120,13 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     if (open == std::string_view::npos) break;
     const size_t end = text.find("-->", open + 4);
     entry.comments.push_back({open + 4, end == std::string_view::npos ? size : end});
-    TakeDirective(text.substr(open + 4, (end == std::string_view::npos ? size : end) - open - 4),
-                  &entry.ignoredCodes);
+    Entry::Directive directive;
+    TakeDirective(text.substr(open + 4, (end == std::string_view::npos ? size : end) - open - 4), &directive.codes);
+    if (!directive.codes.empty()) {
+      directive.line = LineAt(text, piece.line, open);
+      directive.forNext = !entry.marked || ClosingMarkerBefore(text, open);
+      entry.directives.push_back(std::move(directive));
+    }
     if (end == std::string_view::npos) {
       *inComment = true;
       break;

@@ -58,7 +58,14 @@ struct Entry {
   std::array<Element, kElements> elements;
   std::vector<InexactMarker> inexactMarkers;
   std::vector<Range> comments;            // comment bodies within this piece
-  std::vector<std::string> ignoredCodes;  // from <!-- lint-ignore: CODE ... --> in it
+  // <!-- lint-ignore: CODE ... --> comments. One after the entry's "</GAME>" (or before
+  // the first entry) stands between entries and belongs to the entry that follows.
+  struct Directive {
+    size_t line = 0;
+    std::vector<std::string> codes;
+    bool forNext = false;
+  };
+  std::vector<Directive> directives;
 };
 
 // Reads one piece. *inComment carries an open <!-- from one piece to the next.

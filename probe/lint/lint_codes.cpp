@@ -64,6 +64,8 @@ const CheckInfo kChecks[] = {
     {"year-trailing", kWarning, {"text after the year, which the host drops", "年の後ろの文字（無視される）"}},
     {"release-number-start", kError,
      {"a release number that starts with neither a letter nor a digit", "文字でも数字でもない文字で始まるリリース番号"}},
+    {"ignore-unknown", kWarning,
+     {"a lint-ignore comment naming no check", "存在しないチェックを指定した lint-ignore コメント"}},
 };
 static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
 

@@ -18,7 +18,7 @@ enum class Check : size_t {
   kElementMissing, kElementUnclosed, kElementAttributes, kElementSelfClosing, kElementRepeated,
   kValueCdata, kValueWhitespace, kEntityUnknown, kEntityDouble, kPriceNotNumeric,
   kDateForm, kDateImpossible, kCountryCode, kCountryTrailing, kYearRange, kYearTrailing,
-  kReleaseNumberStart,
+  kReleaseNumberStart, kIgnoreUnknown,
   kCount
 };
 

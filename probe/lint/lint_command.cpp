@@ -81,7 +81,7 @@ int RunLint(const Options &options) {
   };
   const std::string entries = count(counts.entries, m::kOneEntry, m::kEntries);
   if (counts.errors + counts.warnings == 0) {
-    WriteUtf8(Stream::Err, Say(m::kSummaryClean, {shownName, entries}));
+    WriteUtf8(Stream::Err, Say(m::kSummaryClean, {shownName, entries + ignored}));
   } else {
     WriteUtf8(Stream::Err, Say(m::kSummary, {shownName, count(counts.errors, m::kOneError, m::kErrors),
                                              count(counts.warnings, m::kOneWarning, m::kWarnings), entries, ignored}));

@@ -252,7 +252,16 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   }
   lastMarker_ = entry.markerLine;
   for (const InexactMarker &marker : entry.inexactMarkers) {
+    // Labelled by the CRC that follows the marker: that is the game shown wrongly.
+    const std::string own = crc_;
+    for (const Key &key : entry.keys) {
+      if (key.line < marker.line) continue;
+      const std::string_view label = Trim(piece.text.substr(key.begin, key.end - key.begin));
+      if (!label.empty()) crc_ = Show(label.substr(0, kCrcLabelLimit));
+      break;
+    }
     Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}));
+    crc_ = own;
   }
   if (entry.markerInComment) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
   CheckKeys(entry);
@@ -312,7 +321,7 @@ void Linter::CheckKeys(const Entry &entry) {
     const bool twinOnLine = std::find(keysOnLine_.begin(), keysOnLine_.end(), *index) != keysOnLine_.end();
     if (!twinOnLine) keysOnLine_.push_back(*index);
     const std::optional<CrcHolder> first = facts_.crcs.First(*index);
-    if (first && (first->line != key.line || twinOnLine)) {
+    if (first && (first->line != CrcIndex::IndexedLine(key.line) || twinOnLine)) {
       Add(key.line, Check::kCrcDuplicate,
           Say(m::kCrcDuplicate, {Show(raw), Number(first->line), first->inComment ? Say(m::kInComment) : ""}));
       continue;
@@ -498,6 +507,7 @@ void Linter::CheckValue(size_t e, const Element &element) {
   } else {
     std::string_view written;
     const size_t amp = FirstUnknownEntity(raw, &written);
+    // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
       Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written)}));
     }
@@ -693,11 +703,30 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   Linter linter(facts, &found);
   Piece piece;
   bool inComment = false;
+  std::vector<std::string> carried;  // silenced for the entry that comes next
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
+    std::vector<std::string> silenced = entry.marked ? carried : std::vector<std::string>();
+    std::vector<std::string> next;
+    std::string label = kNoCrc;
+    if (entry.marked && !entry.keys.empty()) {
+      const Key &key = entry.keys.front();
+      const std::string_view crc = Trim(piece.text.substr(key.begin, key.end - key.begin));
+      if (!crc.empty()) label = ShowText(crc.substr(0, kCrcLabelLimit), FirstInvalidUtf8(crc) == std::string_view::npos);
+    }
+    for (const Entry::Directive &directive : entry.directives) {
+      for (const std::string &code : directive.codes) {
+        if (!CheckNamed(code)) {
+          found.push_back({directive.line, Check::kIgnoreUnknown, directive.forNext ? kNoCrc : label,
+                           Say(m::kIgnoreUnknown, {ShowText(code, true)})});
+        }
+        (directive.forNext ? next : silenced).push_back(code);
+      }
+    }
+    if (entry.marked || !next.empty()) carried = next;
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
-    flush(entry.ignoredCodes);
+    flush(silenced);
   }
   if (!error->empty()) return false;
   counts->entries = facts.markers;

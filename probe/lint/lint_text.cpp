@@ -1,6 +1,7 @@
 // lint_text.cpp - UTF-8 and UTF-16 tests, quoting values, entities.
 #include "lint/lint_text.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -127,10 +128,14 @@ int EntityAt(std::string_view text, size_t i) {
 size_t FirstUnknownEntity(std::string_view raw, std::string_view *written) {
   for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
     if (EntityAt(raw, i) >= 0) continue;
-    // Show "&eacute;" whole, or just "&" when no ';' follows within a name's length.
-    const size_t semicolon = raw.find(';', i);
-    const size_t end = semicolon != std::string_view::npos && semicolon - i <= 12 ? semicolon + 1 : i + 1;
-    *written = raw.substr(i, end - i);
+    // A reference: a name or "#" and digits, then ';' close by. A bare '&' is none.
+    size_t end = i + 1;
+    while (end < raw.size() && end - i <= 12 &&
+           (std::isalnum(static_cast<unsigned char>(raw[end])) || (end == i + 1 && raw[end] == '#'))) {
+      ++end;
+    }
+    if (end == i + 1 || end >= raw.size() || raw[end] != ';') continue;
+    *written = raw.substr(i, end + 1 - i);
     return i;
   }
   return std::string_view::npos;

@@ -27,9 +27,9 @@ std::string QuoteValue(std::string_view raw, bool utf8);
 // The same without the surrounding quotes and without the length limit.
 std::string ShowText(std::string_view raw, bool utf8);
 
-// The offset of the first '&' that starts none of the five entities the plug-in
-// decodes (amp, lt, gt, quot, apos), or npos; *written gets what stands there, up to
-// the ';' if one follows closely.
+// The offset of the first reference ("&eacute;", "&#233;": '&', a name or '#' and
+// digits, ';') that is none of the five entities the plug-in decodes (amp, lt, gt,
+// quot, apos), or npos; *written gets it. A bare '&' is no reference: it shows as meant.
 size_t FirstUnknownEntity(std::string_view raw, std::string_view *written);
 
 // Bytes as the hexadecimal pairs a message shows ("E9 41").

@@ -276,6 +276,10 @@ inline constexpr Message kReleaseNumberStart{
     "(0123) or a text that starts with a letter or a digit",
     "{0} {1} は文字でも数字でもない「{2}」で始まるため BadValue になります。数値（0123）か、"
     "文字または数字で始まるテキストを書いてください"};
+// {0}: the code as written
+inline constexpr Message kIgnoreUnknown{
+    "lint-ignore names \"{0}\", which is no check's code, so it silences nothing (quorvel-probe --help lists the codes)",
+    "lint-ignore の「{0}」はどのチェックのコードでもないため、何も抑止しません（コード一覧は quorvel-probe --help）"};
 // {0}: how many more
 inline constexpr Message kAndMore{" (and {0} more like it in this entry, not shown)",
                                   "（このエントリには同様のものがほかに {0} 件あります。表示は省略）"};

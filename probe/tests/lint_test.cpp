@@ -118,8 +118,9 @@ std::vector<PlantedEntry> PlantedEntries() {
        {{true, "starts with \"第\"", 8}}},
       {"an entity the plug-in does not decode", Game("FFFFFFFF", "2005年", "7", "1", "2005", "Caf&eacute;"),
        {{false, "\"&eacute;\" is none of the entities the plug-in decodes", 2}}},
-      {"a bare ampersand", Game("FEFEFEFE", "2005年", "7", "1", "2005", "Rock & Roll"),
-       {{false, "\"&\" is none of the entities", 2}}},
+      {"a bare ampersand, shown as meant", Game("FEFEFEFE", "2005年", "7", "1", "2005", "Rock & Roll"), {}},
+      {"a numeric reference", Game("FDFDFDFD", "2005年", "7", "1", "2005", "Caf&#233;"),
+       {{false, "\"&#233;\" is none of the entities the plug-in decodes", 2}}},
       {"an attribute on a column element", Replace(Game("12121212"), "<TITLE>", "<TITLE lang=\"ja\">"),
        {{true, "<TITLE> carries attributes", 2}}},
       {"an element that is not closed in its entry", Replace(Game("13131313"), "</TITLE>", ""),
@@ -397,6 +398,13 @@ TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
   const LintResult plain = LintList(list);
   ExpectExactly("one silenced in its entry", plain, {{Check::kCountryCode, 9, "is code 26"}});
   EXPECT_EQ(plain.counts.ignored, 1u);
+  // A comment between two entries belongs to the one after it; a code no check has is
+  // said to silence nothing.
+  const std::string between = head + Game("11111111", "2005年", "26") +
+                              "<!-- lint-ignore: country-code, no-such-check -->\n" + Game("22222222", "2005年", "26");
+  ExpectExactly("a comment between entries", LintList(between),
+                {{Check::kCountryCode, 9, "is code 26"},
+                 {Check::kIgnoreUnknown, 13, "lint-ignore names \"no-such-check\", which is no check's code"}});
   LintSettings settings;
   settings.ignored.insert(Check::kCountryCode);
   const LintResult none = LintList(list, settings);
@@ -407,6 +415,18 @@ TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
 
 // A broken or hostile file may repeat one mistake without end inside one entry: a few are
 // shown, the rest counted, and the summary still counts them all.
+// An entry marker the plug-in does not see: named under the CRC that follows it, whose
+// game the host shows wrongly.
+TEST(Lint, AnInexactMarkerIsLabelledByTheCrcAfterIt) {
+  const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Game("AAAA0001") +
+                           Replace(Game("BBBB0002"), "<GAME>", "<GAME id=\"2\">");
+  const LintResult result = LintList(list);
+  ASSERT_EQ(result.diagnostics.size(), 1u);
+  EXPECT_EQ(result.diagnostics[0].check, Check::kMarkerInexact);
+  EXPECT_EQ(result.diagnostics[0].crc, "BBBB0002");
+  EXPECT_EQ(result.diagnostics[0].line, 13u);
+}
+
 TEST(Lint, RepeatsInOneEntryAreCounted) {
   std::string list = "<GAME>";
   for (int i = 0; i < 1000; ++i) list += "<ROMCRC>12 34</ROMCRC>";
