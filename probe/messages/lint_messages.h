@@ -181,19 +181,19 @@ inline constexpr Message kEntryInComment{
 inline constexpr Message kElementsMissing{
     "entry has no {0}: the host shows FieldNotFound for its {1}; an entry has all eight of TITLE "
     "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE",
-    "エントリに {0} がありません。ホストの {1} は FieldNotFound になります。エントリには TITLE "
+    "エントリに {0} がありません。ホストの{1}は FieldNotFound になります。エントリには TITLE "
     "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE の8つすべてが必要です"};
 // {0}: name, {1}: column
 inline constexpr Message kElementUnclosed{
     "{0} is not closed by </{0}> before the entry ends: the {1} shows FieldNotFound; close it",
-    "{0} がエントリの終わりまでに </{0}> で閉じられていません。{1} は FieldNotFound になります。閉じてください"};
+    "{0} がエントリの終わりまでに </{0}> で閉じられていません。{1}は FieldNotFound になります。閉じてください"};
 inline constexpr Message kElementAttributes{
     "<{0}> carries attributes: the plug-in reads only <{0}> exactly, so the {1} shows FieldNotFound; remove them",
-    "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1} は FieldNotFound になります。属性を外してください"};
+    "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1}は FieldNotFound になります。属性を外してください"};
 inline constexpr Message kElementSelfClosing{
     "<{0}/> is a self-closing element, which the plug-in does not read: the {1} shows FieldNotFound, "
     "not an empty cell; write <{0}></{0}>",
-    "<{0}/> は空要素タグで、プラグインは読みません。{1} は空欄ではなく FieldNotFound になります。"
+    "<{0}/> は空要素タグで、プラグインは読みません。{1}は空欄ではなく FieldNotFound になります。"
     "<{0}></{0}> と書いてください"};
 // {0}: name, {1}: line of the first
 inline constexpr Message kElementRepeated{
@@ -210,7 +210,7 @@ inline constexpr Message kCdata{
 inline constexpr Message kWhitespace{
     "{0} {1} has white space or line breaks around or inside it, and the host shows them as "
     "part of the {2}; write the value on one line, right between the tags",
-    "{0} {1} の前後や途中に空白・改行があり、ホストは {2} の一部としてそのまま表示します。"
+    "{0} {1} の前後や途中に空白・改行があり、ホストは{2}の一部としてそのまま表示します。"
     "値はタグのすぐ内側に1行で書いてください"};
 // {0}: element, {1}: quoted value, {2}: what stands there
 inline constexpr Message kEntityUnknown{

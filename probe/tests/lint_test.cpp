@@ -6,6 +6,7 @@
 
 #include "lint/cell_view.h"
 #include "lint/lint_diagnostics.h"
+#include "messages/message.h"
 #include "platform/codepage.h"
 #include "quorvel.h"
 
@@ -481,6 +482,33 @@ TEST(CrcIndex, FirstHolderAcrossBlocks) {
   EXPECT_FALSE(CrcIndex::KeyOf("123456789"));
   EXPECT_FALSE(CrcIndex::KeyOf("12G4"));
   EXPECT_FALSE(CrcIndex::KeyOf(""));
+}
+
+// Japanese messages name the same mistakes at the same lines, under the same codes; only
+// the message text differs, and every message of the catalog has its Japanese form.
+TEST(Lint, JapaneseAtTheSameLines) {
+  std::vector<PlantedEntry> entries = PlantedEntries();
+  const BuiltList list = Build(entries, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DATAFILE>\n");
+  const LintResult english = LintList(list.text);
+  SetLanguage(Language::kJapanese);
+  const LintResult japanese = LintList(list.text);
+  SetLanguage(Language::kEnglish);
+  ASSERT_EQ(english.diagnostics.size(), japanese.diagnostics.size());
+  for (size_t i = 0; i < english.diagnostics.size(); ++i) {
+    const Diagnostic &en = english.diagnostics[i], &ja = japanese.diagnostics[i];
+    EXPECT_EQ(en.line, ja.line);
+    EXPECT_EQ(en.check, ja.check);
+    EXPECT_EQ(en.crc, ja.crc);
+    EXPECT_NE(en.message, ja.message) << en.message;
+    const std::string enLine = FormatDiagnostic("a.xml", en), jaLine = FormatDiagnostic("a.xml", ja);
+    EXPECT_EQ(enLine.substr(0, enLine.find(en.crc) + en.crc.size() + 2),
+              jaLine.substr(0, jaLine.find(ja.crc) + ja.crc.size() + 2));
+    EXPECT_EQ(enLine.substr(enLine.rfind(" [")), jaLine.substr(jaLine.rfind(" [")));
+  }
+  for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
+    const CheckInfo &info = InfoOf(static_cast<Check>(i));
+    EXPECT_STRNE(info.help.en, info.help.ja) << info.code;
+  }
 }
 
 // What the host shows for a sale date: the plug-in's rewriting, then its 11-byte buffer.
