@@ -49,19 +49,22 @@ class InterruptCatcher {
 #if defined(_WIN32)
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 #else
+    // A job a shell started in the background ignores Ctrl-C, and so does the probe then.
+    sigaction(SIGINT, nullptr, &previous_);
+    if (previous_.sa_handler == SIG_IGN) return;
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     // A write under way is finished, not failed; the second signal meets the default.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, &previous_);
+    sigaction(SIGINT, &action, nullptr);
 #endif
   }
   ~InterruptCatcher() {
 #if defined(_WIN32)
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
 #else
-    sigaction(SIGINT, &previous_, nullptr);
+    if (previous_.sa_handler != SIG_IGN) sigaction(SIGINT, &previous_, nullptr);
 #endif
   }
   InterruptCatcher(const InterruptCatcher &) = delete;
