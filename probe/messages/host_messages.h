@@ -169,15 +169,17 @@ inline constexpr Message kPressAnyKey{
     "何かキーを押すと閉じます"};
 inline constexpr Message kCodePageNot932{
     "warning: this Windows runs programs that are not Unicode in code page {0}, not in 932 "
-    "(Japanese): a host here shows the Japanese text of a UTF-8 list as '?' and its sale "
-    "dates as NoValue, and the text of a code-page-932 list garbled; so does this table. "
-    "On Windows, set the language for non-Unicode programs (the system locale) to "
-    "Japanese; under Wine, run with LC_ALL=ja_JP.UTF-8.",
+    "(Japanese). The plug-in converts the values of a UTF-8 list to that code page: a host "
+    "here, and this table, shows their Japanese text as '?' and their sale dates as "
+    "NoValue; a host shows the text of a code-page-932 list garbled. On Windows, set the "
+    "language for non-Unicode programs (the system locale) to Japanese; under Wine, run "
+    "with LC_ALL=ja_JP.UTF-8.",
     "警告: この Windows では非 Unicode プログラムのコードページが 932 (日本語) ではなく "
-    "{0} です。この環境のホストは UTF-8 のリストの日本語を '?'、発売日を NoValue と表示し、"
-    "コードページ 932 のリストの文字は化けます (この表も同じです)。Windows では"
-    "「Unicode 対応ではないプログラムの言語」(システム ロケール) を日本語にしてください。"
-    "Wine では LC_ALL=ja_JP.UTF-8 を付けて実行してください。"};
+    "{0} です。プラグインは UTF-8 のリストの値をこのコードページに変換するため、ここでは"
+    "ホストでもこの表でも日本語が '?'、発売日が NoValue になります。コードページ 932 の"
+    "リストも、ホストでは文字化けします。Windows では「Unicode 対応ではないプログラムの"
+    "言語」(システム ロケール) を日本語にしてください。Wine では LC_ALL=ja_JP.UTF-8 を"
+    "付けて実行してください。"};
 
 // --- --help ----------------------------------------------------------------------------
 // The lint's checks (LintChecksHelp) follow this heading at the end of the help.

@@ -568,7 +568,9 @@ Outcome InterruptAfter(const std::vector<std::string> &args, size_t lines) {
   }
   waitpid(pid, &wait, 0);
   EXPECT_TRUE(sent) << outcome.out.substr(0, 500);
-  outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+  // Killed by the signal is not the same as ending on it with 130.
+  EXPECT_TRUE(WIFEXITED(wait)) << "the probe died of signal " << WTERMSIG(wait);
+  outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
   outcome.err = ReadFile(errPath);
   return outcome;
 }
