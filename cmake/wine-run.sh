@@ -5,8 +5,11 @@
 #
 # Runs under Wine as the tests expect: quiet, in the build tree's own prefix, with the
 # Japanese ANSI code page (932). 64-bit programs get the 64-bit loader.
+# QUORVEL_WINE_LOCALE=en_US.UTF-8 (say) runs a program in another locale instead: a test
+# of what a Windows that is not set up for Japanese does.
 prefix=$1; shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+locale=${QUORVEL_WINE_LOCALE:-ja_JP.UTF-8}
+export WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL="$locale" LANG="$locale"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 

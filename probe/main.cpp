@@ -3,32 +3,28 @@
 #include <string>
 #include <vector>
 
-#include "text/cp932_to_utf8.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include "host/exit_status.h"
 #include "host/fill_command.h"
 #include "host/host_fill.h"
-#include "lint/lint_command.h"
 #include "host/list_scan.h"
-#include "options.h"
 #include "host/plugin_loader.h"
+#include "lint/lint_command.h"
+#include "messages/host_messages.h"
+#include "options.h"
+#include "text/cp932_to_utf8.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
 namespace {
 
-constexpr int kExitDone = 0, kExitFound = 1, kExitUsage = 2, kExitUnavailable = 3;
-
-// Messages name paths and arguments as the system gave them: natively mostly UTF-8,
-// on Windows in the ANSI code page, which is 932 where the probe is meant to run.
-std::string SystemText(const std::string &text) {
-#if defined(_WIN32)
-  return Cp932ToUtf8(text);
-#else
-  return SanitizeUtf8(text);
-#endif
-}
-
+// `message` is UTF-8 already: whatever the system handed over went through
+// SystemTextToUtf8 where the message was made.
 int Fail(int status, const std::string &message) {
-  WriteUtf8(Stream::Err, "quorvel-probe: " + SystemText(message) + "\n");
+  WriteUtf8(Stream::Err, "quorvel-probe: " + message + "\n");
   return status;
 }
 
@@ -39,22 +35,42 @@ bool HoldsNoEntry(const Row &row) {
   return true;
 }
 
+#if defined(_WIN32)
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#endif
+
+// The plug-in converts a UTF-8 list's values to the ANSI code page, and the host shows
+// them in it: anything but 932 spoils the Japanese columns, in a host as in this table.
+void WarnOfCodePage() {
+#if defined(_WIN32)
+  const UINT codePage = GetACP();
+  if (codePage != 932) Fail(0, Say(msg::kCodePageNot932, {std::to_string(codePage)}));
+#endif
+}
+
 int Run(const std::vector<std::string> &args) {
+  if (const auto language = LanguageOption(args)) SetLanguage(*language);
   const ParseResult parsed = ParseOptions(args);
   if (parsed.options.help) {
-    return WriteUtf8(Stream::Out, UsageText()) ? kExitDone : kExitUnavailable;
+    return WriteUtf8(Stream::Out, UsageText()) ? kExitDone : OutputFailed();
   }
   if (!parsed.error.empty()) {
     Fail(kExitUsage, parsed.error);
-    WriteUtf8(Stream::Err, "Try 'quorvel-probe --help'.\n");
+    WriteUtf8(Stream::Err, Say(msg::kTryHelp) + "\n");
     return kExitUsage;
   }
   const Options &options = parsed.options;
 
   if (options.lint) return RunLint(options);
 
+  const std::string listName = SystemTextToUtf8(options.listPath);
   std::string list, error;
-  if (!ReadListFile(options.listPath, &list, &error)) return Fail(kExitUnavailable, error);
+  ListFileFacts facts;
+  if (!ReadListFile(options.listPath, &list, &error, &facts)) return Fail(kExitUnavailable, error);
+  if (facts.cutAtNul) Fail(0, Say(msg::kNulInList, {listName, std::to_string(facts.nulOffset)}));
 
   Entries entries;
   if (options.crc) {
@@ -63,14 +79,14 @@ int Run(const std::vector<std::string> &args) {
   } else {
     entries.crcs = FindKeyTexts(list, &entries.keyOffsets);
     if (entries.crcs.empty()) {
-      const std::string why = options.listPath + " holds no entry (no <ROMCRC> element); "
-                              "quorvel-probe --lint " + options.listPath + " tells why";
+      const std::string why = Say(msg::kNoEntry, {listName});
       // Checking nothing is no success; a table of nothing is still a table.
       if (options.check) return Fail(kExitFound, why);
       Fail(kExitDone, why);
     }
   }
 
+  WarnOfCodePage();
   LoadedPlugin plugin, other;
   const std::string pluginPath =
       options.pluginPath.empty() ? DefaultPluginPath() : options.pluginPath;
@@ -81,21 +97,57 @@ int Run(const std::vector<std::string> &args) {
   if (options.crc) {
     size_t calls = 0;
     if (HoldsNoEntry(FillRow(plugin, list.c_str(), *options.crc, options.crcKind, &calls))) {
-      return Fail(kExitFound, "no entry of " + options.listPath + " holds CRC " + *options.crc +
-                                  " (crc-kind " + std::to_string(options.crcKind) + ")");
+      return Fail(kExitFound, Say(msg::kCrcNotFound, {listName, SystemTextToUtf8(*options.crc),
+                                                      std::to_string(options.crcKind)}));
     }
   }
   return diff ? RunDiff(options, plugin, other, list, entries)
               : RunFill(options, plugin, list, entries);
 }
 
+#if defined(_WIN32)
+// Whether the probe runs in a console window of its own: started from Explorer (a list
+// dropped on the .exe, or a double click), which closes that window the moment the probe
+// ends. In cmd.exe or PowerShell the console is shared (two processes or more); in a pipe
+// or a file the output is no console. Wine's console in a terminal is the probe's own as
+// well, but the terminal stays open.
+bool OwnsItsConsole() {
+  DWORD processes[2];
+  DWORD mode;
+  return GetConsoleProcessList(processes, 2) == 1 &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+         GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) && !UnderWine();
+}
+
+// Keeps the window open until a key is pressed, so that the table can be read.
+void WaitForKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return;
+  WriteUtf8(Stream::Err, "\n" + Say(msg::kPressAnyKey) + "\n");
+  FlushConsoleInputBuffer(input);
+  INPUT_RECORD record;
+  DWORD read = 0;
+  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace quorvel::probe
 
 int main(int argc, char **argv) {
+  using namespace quorvel::probe;
+  SetLanguage(LanguageFromEnvironment());
+  int status;
   try {
-    return quorvel::probe::Run(std::vector<std::string>(argv + 1, argv + argc));
+    status = Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception &e) {
-    return quorvel::probe::Fail(3, std::string("stopped: ") + e.what());
+    status = Fail(kExitUnavailable, Say(msg::kStopped, {SystemTextToUtf8(e.what())}));
   }
+#if defined(_WIN32)
+  if (OwnsItsConsole()) WaitForKey();
+#endif
+  return status;
 }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "lint/lint_command.h"
+#include "messages/host_messages.h"
+#include "text/cp932_to_utf8.h"
+
 namespace quorvel::probe {
 namespace {
 
@@ -20,69 +24,30 @@ std::optional<int32_t> ParseInt32(const std::string &text) {
   return static_cast<int32_t>(value);
 }
 
+bool TakesValue(const std::string &name) {
+  return name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
+         name == "--fail-on" || name == "--ignore" || name == "--lang";
+}
+
 }  // namespace
 
-std::string UsageText() {
-  return
-      "Usage: quorvel-probe [OPTIONS] LIST\n"
-      "       quorvel-probe --lint LIST\n"
-      "\n"
-      "Loads a Quorvel plug-in and fills the eight catalog columns from the game list LIST\n"
-      "the way a host does: for every entry (every ROMCRC element's text in the file) or\n"
-      "for one CRC, it calls GetTitle, GetMaker, GetGenre, GetPrice, GetSaleDate and\n"
-      "GetCountry (a size query with outSize 0, then a fetch into a buffer of that size)\n"
-      "and GetImgNum and GetYear (the number they return).\n"
-      "\n"
-      "Options:\n"
-      "  --crc CRC         show only this CRC, passed to the plug-in as given (a 0x or\n"
-      "                    0X prefix is dropped); exit status 1 if no entry holds it\n"
-      "  --crc-kind N      the CRC width selector passed with it (default 0: 8 digits;\n"
-      "                    1: 4 digits; any other number: no padding)\n"
-      "  --plugin PATH     the library to load (default: the plain Quorvel library next\n"
-      "                    to this program; libQuorvel.so natively, Quorvel.dll on Windows)\n"
-      "  --csv             comma-separated values with a header line, for machines\n"
-      "  --bom             with --csv, for spreadsheet programs: a UTF-8 byte-order mark\n"
-      "                    first; a text cell that starts with =, +, -, @, a tab or a\n"
-      "                    carriage return gets a leading ' so that it is never run as a\n"
-      "                    formula; a failing cell stays empty (so ImgNum and Year hold\n"
-      "                    numbers only) and a last column, Failures, names each failing\n"
-      "                    column and its result code (\"Year BadValue\")\n"
-      "  --json            one JSON document, for machines\n"
-      "  --check           list only the entries with a failing column; exit status 1\n"
-      "                    if there is any, or if the list holds no entry at all\n"
-      "  --diff OTHER      load the library OTHER as well and print only the cells in\n"
-      "                    which the two differ (table or --csv); exit status 1 if any\n"
-      "  --lint            judge the list itself, without a plug-in: read it by the\n"
-      "                    plug-in's byte rules in one pass and print each problem as\n"
-      "                    LIST:LINE: error|warning: CRC: message (CRC \"-\" where no\n"
-      "                    entry is concerned), then a summary line on standard error\n"
-      "  --help            show this text\n"
-      "\n"
-      "Text is shown as UTF-8: the plug-in answers in code page 932, and every byte that\n"
-      "does not form a code-page-932 character (a lead byte cut off at the end of a value)\n"
-      "shows as U+FFFD. A failing column shows the name of its result code: KeyNotFound\n"
-      "(-512), FieldNotFound (-513), NoValue (-768), BadValue (-769).\n"
-      "\n"
-      "The table ends with a summary line: the entries, the calls made into the plug-in\n"
-      "and the time the whole fill took. With --csv it goes to standard error; with\n"
-      "--json it is part of the document. Rows are printed as they are filled (the table\n"
-      "after its first rows have set the column widths); when standard error is a\n"
-      "terminal it shows the progress and an estimate of the time left.\n"
-      "\n"
-      "--lint names: a list that is empty, binary, UTF-16 or has no <GAME> entry; UTF-8\n"
-      "text without a declaration naming UTF-8 (its values are then judged as the UTF-8\n"
-      "they are); bytes that are not UTF-8 in a list that declares it; characters code\n"
-      "page 932 lacks; an entry marker other than <GAME>; a ROMCRC with white space or\n"
-      "other than hex digits, or one an earlier entry holds; a missing, unclosed, doubled\n"
-      "or attributed column element; a sale date other than YYYY\xE5\xB9\xB4[M\xE6\x9C\x88[D\xE6\x97\xA5]]; a country that is\n"
-      "empty, not a number or outside 0-25; a year outside 1850-2060; a release number\n"
-      "that starts with neither a letter nor a digit; an & that starts none of the five\n"
-      "entities. An empty sale date, release number or year is not reported: the host\n"
-      "shows an empty cell, as the list says.\n"
-      "\n"
-      "Exit status: 0 done (--lint: nothing found); 1 --check found failing columns,\n"
-      "--crc found no entry, --diff found differences, or --lint found problems;\n"
-      "2 bad arguments; 3 the list could not be read or the plug-in could not be loaded.\n";
+std::string UsageText() { return Say(msg::kUsage) + LintChecksHelp(); }
+
+std::optional<Language> LanguageOption(const std::vector<std::string> &args) {
+  std::optional<Language> language;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (arg == "--") break;
+    if (arg.rfind("--lang=", 0) == 0) {
+      if (auto named = LanguageNamed(arg.substr(7))) language = named;
+    } else if (arg.rfind("--", 0) == 0 && TakesValue(arg) && i + 1 < args.size()) {
+      if (arg == "--lang") {
+        if (auto named = LanguageNamed(args[i + 1])) language = named;
+      }
+      ++i;  // a value, whatever it looks like
+    }
+  }
+  return language;
 }
 
 ParseResult ParseOptions(const std::vector<std::string> &args) {
@@ -119,16 +84,13 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     auto takeValue = [&]() -> std::optional<std::string> {
       if (inlineValue) return inlineValue;
       if (i + 1 >= args.size()) {
-        fail("option " + name + " needs a value");
+        fail(Say(msg::kOptionNeedsValue, {name}));
         return std::nullopt;
       }
       return args[++i];
     };
-    const bool takesValue =
-        name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
-                            name == "--fail-on" || name == "--ignore";
-    if (!takesValue && inlineValue) {
-      fail("option " + name + " takes no value");
+    if (!TakesValue(name) && inlineValue) {
+      fail(Say(msg::kOptionTakesNoValue, {SystemTextToUtf8(name)}));
     } else if (name == "--crc") {
       if (auto value = takeValue()) {
         // Hosts and people write CRCs with a 0x prefix; the list never does.
@@ -138,16 +100,16 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--crc-kind") {
       if (auto value = takeValue()) {
         if (auto number = ParseInt32(*value)) options.crcKind = *number;
-        else fail("--crc-kind needs a whole number, not \"" + *value + "\"");
+        else fail(Say(msg::kCrcKindNotNumber, {SystemTextToUtf8(*value)}));
       }
     } else if (name == "--plugin") {
       if (auto value = takeValue()) {
-        if (value->empty()) fail("--plugin needs a path");
+        if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
         else options.pluginPath = *value;
       }
     } else if (name == "--diff") {
       if (auto value = takeValue()) {
-        if (value->empty()) fail("--diff needs a path");
+        if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
         else options.diffPluginPath = *value;
       }
     } else if (name == "--lint") {
@@ -156,7 +118,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
         else if (*value == "warning") options.lintFailOnErrorsOnly = false;
-        else fail("--fail-on takes error or warning, not \"" + *value + "\"");
+        else fail(Say(msg::kFailOnValue, {SystemTextToUtf8(*value)}));
       }
     } else if (name == "--ignore") {
       // A comma-separated list or the option repeated: both add up.
@@ -168,6 +130,11 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
           begin = comma + 1;
         }
       }
+    } else if (name == "--lang") {
+      if (auto value = takeValue()) {
+        if (auto language = LanguageNamed(*value)) options.language = language;
+        else fail(Say(msg::kLangValue, {SystemTextToUtf8(*value)}));
+      }
     } else if (name == "--bom") {
       options.bom = true;
     } else if (name == "--csv") {
@@ -177,13 +144,13 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--check") {
       options.check = true;
     } else {
-      fail("unknown option " + name);
+      fail(Say(msg::kUnknownOption, {SystemTextToUtf8(name)}));
     }
   }
   if (!result.error.empty()) return result;
-  if (csv && json) return fail("--csv and --json cannot be used together"), result;
+  if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
   if (!options.lint && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
-    return fail(std::string(options.lintIgnore.empty() ? "--fail-on" : "--ignore") + " goes with --lint"), result;
+    return fail(Say(msg::kGoesWithLint, {options.lintIgnore.empty() ? "--fail-on" : "--ignore"})), result;
   }
   if (options.lint) {
     std::string other;
@@ -194,15 +161,15 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     else if (options.check) other = "--check";
     else if (options.bom) other = "--bom";
     else if (!options.diffPluginPath.empty()) other = "--diff";
-    if (!other.empty()) return fail("--lint reads the list alone and takes no " + other), result;
+    if (!other.empty()) return fail(Say(msg::kLintTakesNo, {other})), result;
   }
-  if (options.bom && !csv) return fail("--bom goes with --csv"), result;
+  if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
-    return fail(std::string("--diff cannot be used with ") + (json ? "--json" : "--check")), result;
+    return fail(Say(msg::kDiffNotWith, {json ? "--json" : "--check"})), result;
   }
   options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
-  if (positional.empty()) return fail("no list file given"), result;
-  if (positional.size() > 1) return fail("one list file only, got \"" + positional[1] + "\" too"), result;
+  if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
+  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SystemTextToUtf8(positional[1])})), result;
   options.listPath = positional[0];
   return result;
 }

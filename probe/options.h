@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/message.h"
+
 namespace quorvel::probe {
 
 enum class Format { Table, Csv, Json };
@@ -22,6 +24,7 @@ struct Options {
   bool lint = false;               // judge the list itself; no plug-in
   bool lintFailOnErrorsOnly = false;  // --fail-on error: exit status 1 for errors only
   std::vector<std::string> lintIgnore;  // --ignore CODE: codes left out of the whole run
+  std::optional<Language> language;     // --lang; otherwise the user's language
   bool help = false;
 };
 
@@ -30,10 +33,15 @@ struct ParseResult {
   std::string error;  // non-empty: the arguments were refused, and why
 };
 
-// Never throws. --help wins over every other argument, errors included.
+// Never throws. --help wins over every other argument, errors included. Errors are in the
+// language of this run: set it from LanguageOption first.
 ParseResult ParseOptions(const std::vector<std::string> &args);
 
-// The text --help prints.
+// The language a valid --lang among the arguments names (the last one, before any "--"),
+// found before anything else is parsed so that every error comes in that language.
+std::optional<Language> LanguageOption(const std::vector<std::string> &args);
+
+// The text --help prints, in the language of this run, the list doctor's checks last.
 std::string UsageText();
 
 }  // namespace quorvel::probe

@@ -17,12 +17,14 @@ struct Entries {
 };
 
 // Fills and prints every entry in the chosen format; returns the exit status (1 when
-// --check found a failing column, 3 when the output could not be written).
+// --check found a failing column, 4 when the output could not be written, after saying
+// why; kExitInterrupted when Ctrl-C stopped the fill, after the rows filled so far and
+// their summary).
 int RunFill(const Options &options, const LoadedPlugin &plugin, const std::string &list,
             const Entries &entries);
 
 // Fills every entry through both libraries and prints only the cells that differ;
-// returns 1 when any does.
+// returns 1 when any does (the other statuses as for RunFill).
 int RunDiff(const Options &options, const LoadedPlugin &plugin, const LoadedPlugin &other,
             const std::string &list, const Entries &entries);
 

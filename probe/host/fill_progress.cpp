@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "host/streaming_table.h"
+#include "messages/host_messages.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
@@ -13,6 +15,10 @@ constexpr double kQuietSeconds = 1.0;
 
 std::string Clock(double seconds) {
   const long total = static_cast<long>(seconds + 0.5);
+  // Past a day, minutes and seconds say nothing: a fill that long is a matter of hours.
+  if (total >= 86400) {
+    return Say(msg::kDaysHours, {std::to_string(total / 86400), std::to_string(total / 3600 % 24)});
+  }
   char text[32];
   if (total >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
   else std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
@@ -55,12 +61,13 @@ double FillProgress::SecondsLeft(size_t done) const {
 
 std::string FillProgress::Line(size_t done) const {
   const size_t total = offsetsBefore_.size() - 1;
-  std::string line = std::to_string(done) + " of " + std::to_string(total) + " entries, " +
-                     Clock(done < elapsedAt_.size() && elapsedAt_[done] > 0 ? elapsedAt_[done] : 0) +
-                     " so far";
+  std::string line =
+      Say(msg::kProgress,
+          {std::to_string(done), std::to_string(total),
+           Clock(done < elapsedAt_.size() && elapsedAt_[done] > 0 ? elapsedAt_[done] : 0)});
   // The first moments of a fill are too noisy to say anything from.
   const double left = done < elapsedAt_.size() && elapsedAt_[done] >= kQuietSeconds ? SecondsLeft(done) : -1;
-  if (left >= 0) line += ", about " + Clock(left) + " left";
+  if (left >= 0) line += Say(msg::kProgressLeft, {Clock(left)});
   return line;
 }
 
@@ -78,7 +85,18 @@ ProgressDisplay::ProgressDisplay(const std::vector<size_t> &keyOffsets)
     : progress_(keyOffsets), shown_(IsTerminal(Stream::Err)), start_(Now()) {}
 
 ProgressDisplay::~ProgressDisplay() {
-  if (drawnWidth_ > 0) WriteUtf8(Stream::Err, "\r" + std::string(drawnWidth_, ' ') + "\r");
+  if (drawnWidth_ > 0 && !finished_) {
+    WriteUtf8(Stream::Err, "\r" + std::string(drawnWidth_, ' ') + "\r");
+  }
+}
+
+void ProgressDisplay::Stop(size_t done) {
+  if (!shown_ || finished_) return;
+  finished_ = true;
+  if (drawnWidth_ == 0) return;  // nothing drawn yet: nothing to leave standing
+  progress_.Record(done, Now() - start_);
+  Draw(progress_.Line(done));
+  WriteUtf8(Stream::Err, "\n");
 }
 
 double ProgressDisplay::Elapsed() const { return Now() - start_; }
@@ -90,8 +108,13 @@ void ProgressDisplay::Update(size_t done) {
   // Short fills finish before the first line would be worth drawing.
   if (now - lastDrawn_ < kRedrawSeconds || now - start_ < kRedrawSeconds) return;
   lastDrawn_ = now;
-  std::string line = progress_.Line(done);
-  const size_t width = line.size();
+  Draw(progress_.Line(done));
+}
+
+void ProgressDisplay::Draw(std::string line) {
+  // Padded over what the last line took on the terminal (Japanese takes two columns a
+  // character), so that no tail of a longer line stays behind.
+  const size_t width = DisplayWidth(line);
   if (width < drawnWidth_) line += std::string(drawnWidth_ - width, ' ');
   drawnWidth_ = width > drawnWidth_ ? width : drawnWidth_;
   WriteUtf8(Stream::Err, "\r" + line);

@@ -22,7 +22,8 @@ class FillProgress {
   // The estimate after `done` entries (recorded before); negative while there is none.
   double SecondsLeft(size_t done) const;
 
-  // "1234 of 300000 entries, 0:12 so far, about 3:05 left"
+  // "1234 of 300000 entries, 0:12 so far, about 3:05 left" in the language of this run;
+  // a time of a day or more in days and hours ("1 d 3 h").
   std::string Line(size_t done) const;
 
  private:
@@ -35,15 +36,21 @@ class FillProgress {
 class ProgressDisplay {
  public:
   explicit ProgressDisplay(const std::vector<size_t> &keyOffsets);
-  ~ProgressDisplay();  // clears the line
+  ~ProgressDisplay();  // clears the line, unless Stop left it standing
   void Update(size_t done);
+  // For a fill that stops early (Ctrl-C): the line, drawn for `done` entries, stays on
+  // the terminal and ends, so that what follows starts on a line of its own.
+  void Stop(size_t done);
   double Elapsed() const;
 
  private:
+  void Draw(std::string line);
+
   FillProgress progress_;
   bool shown_;
+  bool finished_ = false;
   double start_, lastDrawn_ = 0;
-  size_t drawnWidth_ = 0;
+  size_t drawnWidth_ = 0;  // terminal columns the last line took
 };
 
 }  // namespace quorvel::probe

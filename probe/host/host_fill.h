@@ -31,6 +31,7 @@ struct FillStats {
   size_t entries = 0;
   size_t calls = 0;      // calls into the plug-in, size queries included
   double seconds = 0.0;  // the whole fill, every entry and column
+  bool interrupted = false;  // Ctrl-C stopped the fill after `entries`
 };
 
 // One catalog record: the calls a host makes for one CRC. *calls counts them.

@@ -1,6 +1,9 @@
 // plugin_loader.cpp - dlopen or LoadLibrary, then the exports by their undecorated names.
 #include "host/plugin_loader.h"
 
+#include "messages/host_messages.h"
+#include "text/cp932_to_utf8.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -31,15 +34,27 @@ std::string FillInserts(const std::string &message, const std::string &file) {
   return out;
 }
 
+// The system's message in the language of this run where Windows has it, else in English;
+// as UTF-8 (wide characters asked for), whatever the ANSI code page: this goes to the
+// UTF-8 output.
+DWORD SystemMessage(DWORD code, wchar_t **wide) {
+  const DWORD flags =
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  if (CurrentLanguage() == Language::kJapanese) {
+    const DWORD length = FormatMessageW(flags, nullptr, code,
+                                        MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN),
+                                        reinterpret_cast<wchar_t *>(wide), 0, nullptr);
+    if (length > 0) return length;
+  }
+  return FormatMessageW(flags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                        reinterpret_cast<wchar_t *>(wide), 0, nullptr);
+}
+
 std::string LastErrorText(const std::string &file) {
   const DWORD code = GetLastError();
-  // English and UTF-8, whatever the system's language: this goes to the UTF-8 output.
   wchar_t *wide = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-      reinterpret_cast<wchar_t *>(&wide), 0, nullptr);
-  std::string text = "error " + std::to_string(code);
+  const DWORD length = SystemMessage(code, &wide);
+  std::string text = Say(msg::kSystemError, {std::to_string(code)});
   if (length > 0 && wide != nullptr) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
                                          nullptr, nullptr);
@@ -49,6 +64,11 @@ std::string LastErrorText(const std::string &file) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.')) {
       message.pop_back();
+    }
+    // The Japanese messages end in a full stop of their own.
+    const std::string fullStop = "\xE3\x80\x82";
+    if (message.size() >= 3 && message.compare(message.size() - 3, 3, fullStop) == 0) {
+      message.resize(message.size() - 3);
     }
     text += " (" + FillInserts(message, file) + ")";
   }
@@ -101,7 +121,8 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
 #if defined(_WIN32)
   void *library = LoadLibraryA(path.c_str());
   if (library == nullptr) {
-    *error = "cannot load " + path + ": " + LastErrorText(path);
+    const std::string shown = SystemTextToUtf8(path);
+    *error = Say(msg::kCannotLoad, {shown, LastErrorText(shown)});
     return false;
   }
 #else
@@ -110,7 +131,8 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char *reason = dlerror();
-    *error = "cannot load " + path + ": " + (reason ? reason : "unknown reason");
+    *error = Say(msg::kCannotLoad,
+                 {SystemTextToUtf8(path), reason ? SystemTextToUtf8(reason) : Say(msg::kUnknownReason)});
     return false;
   }
 #endif
@@ -128,7 +150,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   complete &= Resolve(library, "GetPluginInfo", &plugin->GetPluginInfo, &missing);
   complete &= Resolve(library, "GetPluginVersion", &plugin->GetPluginVersion, &missing);
   if (!complete) {
-    *error = path + " is not a Quorvel plug-in: it lacks " + missing;
+    *error = Say(msg::kNotAPlugin, {SystemTextToUtf8(path), missing});
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe {
@@ -45,14 +46,13 @@ class Tally {
   }
   size_t failing() const { return failing_; }
   std::string Summary(const FillStats &stats) const {
-    std::string line;
+    const std::string entries = std::to_string(stats.entries), calls = std::to_string(stats.calls);
+    const bool one = stats.entries == 1;
     if (onlyFailing_) {
-      line = std::to_string(failing_) + " of " + std::to_string(stats.entries) +
-             (stats.entries == 1 ? " entry has" : " entries have") + " failing columns; ";
-    } else {
-      line = std::to_string(stats.entries) + (stats.entries == 1 ? " entry, " : " entries, ");
+      return Say(one ? msg::kSummaryFailingOne : msg::kSummaryFailing,
+                 {std::to_string(failing_), entries, calls, Duration(stats.seconds)});
     }
-    return line + std::to_string(stats.calls) + " calls, whole fill " + Duration(stats.seconds);
+    return Say(one ? msg::kSummaryOne : msg::kSummary, {entries, calls, Duration(stats.seconds)});
   }
 
  private:
@@ -71,8 +71,8 @@ class TablePrinter : public RowPrinter {
   explicit TablePrinter(const ReportHeader &header)
       : header_(header), tally_(header.onlyFailing), table_(TableHeader()) {}
   std::string Begin() override {
-    return "Plug-in: " + Cp932ToUtf8(header_.pluginInfo) + " (interface " +
-           std::to_string(header_.pluginVersion) + ")\n";
+    return Say(msg::kPluginLine,
+               {Cp932ToUtf8(header_.pluginInfo), std::to_string(header_.pluginVersion)}) + "\n";
   }
   std::string Add(const Row &row) override {
     if (!tally_.Shows(row)) return {};
@@ -161,7 +161,8 @@ class JsonPrinter : public RowPrinter {
     out += "  \"summary\": {\"entries\": " + std::to_string(stats.entries) +
            ", \"failing\": " + std::to_string(tally_.failing()) +
            ", \"calls\": " + std::to_string(stats.calls) + ", \"fill_seconds\": " + seconds +
-           "}\n}\n";
+           // Only a fill that Ctrl-C stopped says so: the document is whole, the list is not.
+           (stats.interrupted ? ", \"interrupted\": true" : "") + "}\n}\n";
     return {out, ""};
   }
 
@@ -184,8 +185,15 @@ std::string CsvField(const std::string &text) {
 }
 
 std::string DefuseFormula(const std::string &text) {
-  if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) return text;
-  return "'" + text;
+  if (text.empty()) return text;
+  bool formula = std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+  // A Japanese spreadsheet reads the full-width forms (＝ ＋ － ＠, U+FF1D U+FF0B U+FF0D
+  // U+FF20) as the ASCII ones when it judges what a cell starts with.
+  if (!formula && text.size() >= 3 && text.compare(0, 2, "\xEF\xBC") == 0) {
+    const auto third = static_cast<unsigned char>(text[2]);
+    formula = third == 0x9D || third == 0x8B || third == 0x8D || third == 0xA0;
+  }
+  return formula ? "'" + text : text;
 }
 
 std::string CrcText(bool listIsUtf8, const std::string &crc) {

@@ -56,8 +56,8 @@ std::string CrcText(bool listIsUtf8, const std::string &crc);
 // A CSV field, quoted where it must be.
 std::string CsvField(const std::string &text);
 
-// A cell a spreadsheet would run as a formula (=, +, -, @, tab, carriage return first)
-// gets a leading apostrophe.
+// A cell a spreadsheet would run as a formula (=, +, -, @, their full-width forms, tab,
+// carriage return first) gets a leading apostrophe.
 std::string DefuseFormula(const std::string &text);
 
 }  // namespace quorvel::probe

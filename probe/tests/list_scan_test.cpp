@@ -1,7 +1,17 @@
-// list_scan_test.cpp - finding the key elements' texts and the list's encoding.
+// list_scan_test.cpp - finding the key elements' texts and the list's encoding; reading a
+// list file as a host would get it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
 
 #include "host/list_scan.h"
+#include "messages/message.h"
 
 namespace quorvel::probe {
 namespace {
@@ -24,8 +34,60 @@ TEST(FindKeyTexts, Table) {
       {"self-closing", "<ROMCRC/><ROMCRC>3</ROMCRC>", {"3"}},
       {"unclosed at the end", "<ROMCRC>1A", {}},
       {"opening tag cut off", "<ROMCRC", {}},
+      // The first opening tag takes the element; the scan goes on after its close.
+      {"opening tags that share one '>'", "<ROMCRC <ROMCRC a=\"1\" <ROMCRC >7</ROMCRC>", {"7"}},
+      {"a run of opening tags never closed", "<GAME><ROMCRC <ROMCRC <ROMCRC ><", {}},
+      {"a '<' inside the opening tag", "<ROMCRC a=\"<\">1</ROMCRC><ROMCRC>2</ROMCRC>", {"1", "2"}},
   };
   for (const Case &c : cases) EXPECT_EQ(FindKeyTexts(c.text), c.keys) << c.what;
+}
+
+// The scan as first written, each candidate searched afresh: plainly right and quadratic
+// on a run of unclosed opening tags. The remembered searches must give the same keys at
+// the same places on any mix of the pieces a list is made of.
+std::vector<std::string> PlainKeyTexts(const std::string &text, std::vector<size_t> *offsets) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  auto at = [&](size_t pos, const char *word) {
+    for (size_t k = 0; word[k] != '\0'; ++k) {
+      if (pos + k >= text.size() || upper(text[pos + k]) != word[k]) return false;
+    }
+    return true;
+  };
+  std::vector<std::string> keys;
+  offsets->clear();
+  for (size_t pos = 0; (pos = text.find('<', pos)) != std::string::npos;) {
+    if (!at(pos, "<ROMCRC")) {
+      ++pos;
+      continue;
+    }
+    const size_t after = pos + 7;
+    pos = after;
+    if (after >= text.size() || !std::strchr("> \t\r\n", text[after]) || text[after] == '\0') continue;
+    const size_t open = text.find('>', after);
+    if (open == std::string::npos) break;
+    const size_t close = text.find('<', open + 1);
+    if (close == std::string::npos) break;
+    if (!at(close, "</ROMCRC>")) continue;
+    keys.push_back(text.substr(open + 1, close - open - 1));
+    offsets->push_back(open + 1);
+    pos = close;
+  }
+  return keys;
+}
+
+TEST(FindKeyTexts, SameAsAPlainScanOnMixedPieces) {
+  const char *pieces[] = {"<ROMCRC", "<romcrc ", "<ROMCRC>", ">", "<", "</ROMCRC>", "</romcrc>",
+                          "<ROMCRCX>", "1A", " ", "\n", "<GAME>", "\"", "</TITLE>", "x=\"<\""};
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(0, 60);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    std::vector<size_t> want, got;
+    const std::vector<std::string> wantKeys = PlainKeyTexts(text, &want);
+    ASSERT_EQ(FindKeyTexts(text, &got), wantKeys) << text;
+    ASSERT_EQ(got, want) << text;
+  }
 }
 
 TEST(DeclaresUtf8, OnlyBeforeTheFirstDeclarationEnd) {
@@ -36,19 +98,108 @@ TEST(DeclaresUtf8, OnlyBeforeTheFirstDeclarationEnd) {
   EXPECT_FALSE(DeclaresUtf8(""));
 }
 
-TEST(ReadListFile, StopsAtTheFirstNulAndReportsMissingFiles) {
-  const std::string path = ::testing::TempDir() + "probe_nul_list.xml";
+std::string TempPath(const char *name) { return ::testing::TempDir() + name; }
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
   std::FILE *file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::fwrite("<ROMCRC>1</ROMCRC>\0<ROMCRC>2</ROMCRC>", 1, 37, file);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
-  std::string text, error;
-  ASSERT_TRUE(ReadListFile(path, &text, &error)) << error;
-  EXPECT_EQ(text, "<ROMCRC>1</ROMCRC>");
-  std::remove(path.c_str());
+}
 
-  EXPECT_FALSE(ReadListFile(path, &text, &error));
-  EXPECT_NE(error.find("cannot open " + path), std::string::npos) << error;
+TEST(ReadListFile, StopsAtTheFirstNulAndSaysWhetherTheFileGoesOn) {
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::string text;
+    bool cut;
+    size_t nul;
+  };
+  const std::string big(200000, 'x');  // more than one block of reading
+  const Case cases[] = {
+      {"no NUL", "<ROMCRC>1</ROMCRC>", "<ROMCRC>1</ROMCRC>", false, 0},
+      {"text after a NUL", std::string("<ROMCRC>1</ROMCRC>\0<ROMCRC>2</ROMCRC>", 37),
+       "<ROMCRC>1</ROMCRC>", true, 18},
+      {"a NUL last", std::string("<ROMCRC>1</ROMCRC>\0", 19), "<ROMCRC>1</ROMCRC>", false, 0},
+      {"a NUL first", std::string("\0<ROMCRC>1</ROMCRC>", 19), "", true, 0},
+      {"NUL bytes only after it", std::string("ab\0\0\0", 5), "ab", true, 2},
+      {"a NUL last in a later block", big + std::string(1, '\0'), big, false, 0},
+      {"a NUL in a later block", big + std::string("\0y", 2), big, true, big.size()},
+      {"a NUL last in the first block", std::string(65535, 'z') + std::string("\0w", 2),
+       std::string(65535, 'z'), true, 65535},
+      {"empty", "", "", false, 0},
+  };
+  const std::string path = TempPath("probe_nul_list.xml");
+  for (const Case &c : cases) {
+    WriteBytes(path, c.bytes);
+    std::string text = "stale", error;
+    ListFileFacts facts;
+    ASSERT_TRUE(ReadListFile(path, &text, &error, &facts)) << c.what << ": " << error;
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(facts.cutAtNul, c.cut) << c.what;
+    if (c.cut) {
+      EXPECT_EQ(facts.nulOffset, c.nul) << c.what;
+    }
+  }
+  std::remove(path.c_str());
+}
+
+TEST(ReadListFile, EndlessInputsEnd) {
+  // /dev/zero: the first byte is the NUL.
+  std::string text, error;
+  ListFileFacts facts;
+  ASSERT_TRUE(ReadListFile("/dev/zero", &text, &error, &facts)) << error;
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(facts.cutAtNul);
+
+  // A pipe that never ends and holds no NUL: refused at the limit, not read on until the
+  // memory runs out. The writer stops when the reader closes its end (EPIPE, the signal
+  // ignored for the while).
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    close(fd);
+  });
+  const size_t limit = size_t{3} << 20;
+  const bool read = ReadListFile("/dev/fd/" + std::to_string(fds[0]), &text, &error, &facts, limit);
+  close(fds[0]);
+  writer.join();
+  std::signal(SIGPIPE, previous);
+  EXPECT_FALSE(read);
+  EXPECT_NE(error.find("larger than 3 MiB"), std::string::npos) << error;
+
+  // A pipe that ends is read to its end like a file, whatever its blocks.
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string list = "<GAME><ROMCRC>1</ROMCRC></GAME>\n" + std::string(300000, ' ');
+  std::thread feeder([fd = fds[1], &list] {
+    for (size_t done = 0; done < list.size();) {
+      const ssize_t wrote = write(fd, list.data() + done, std::min<size_t>(1000, list.size() - done));
+      if (wrote <= 0) break;
+      done += static_cast<size_t>(wrote);
+    }
+    close(fd);
+  });
+  EXPECT_TRUE(ReadListFile("/dev/fd/" + std::to_string(fds[0]), &text, &error, &facts)) << error;
+  feeder.join();
+  close(fds[0]);
+  EXPECT_EQ(text, list);
+}
+
+TEST(ReadListFile, ReportsFilesThatCannotBeRead) {
+  std::string text, error;
+  const std::string missing = TempPath("probe_no_such_list.xml");
+  EXPECT_FALSE(ReadListFile(missing, &text, &error));
+  EXPECT_EQ(error, "cannot open " + missing + ": No such file or directory");
+  EXPECT_FALSE(ReadListFile("/", &text, &error));
+  EXPECT_EQ(error, "cannot read /: Is a directory");
+  SetLanguage(Language::kJapanese);
+  EXPECT_FALSE(ReadListFile(missing, &text, &error));
+  SetLanguage(Language::kEnglish);
+  EXPECT_EQ(error, missing + " を開けません: ファイルやディレクトリがありません");
 }
 
 }  // namespace

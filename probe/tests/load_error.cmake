@@ -1,16 +1,35 @@
-# load_error.cmake - a file that is no library: the probe says so, naming the file, and
-# no system message insert ("%1") is left in the text.
-# cmake -DPROBE=... -DEMULATOR=... -DSAMPLES=... -P load_error.cmake
-execute_process(COMMAND ${EMULATOR} ${PROBE} --plugin games-utf8.xml games-utf8.xml
-                WORKING_DIRECTORY ${SAMPLES}
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-if(NOT status EQUAL 3)
-  message(FATAL_ERROR "exit ${status}, want 3: ${err}")
+# load_error.cmake - a file that is no library: the probe says so, naming the file, in the
+# user's language (Japanese in the tests' Wine) or the one --lang names, and no system
+# message insert ("%1") is left in the text.
+# cmake -DPROBE=... -DEMULATOR=... -DSAMPLES=... [-DUSER_LANGUAGE=ja] -P load_error.cmake
+if(USER_LANGUAGE STREQUAL "ja")
+  set(user_says "^quorvel-probe: games-utf8.xml をロードできません: ")
+else()
+  set(user_says "^quorvel-probe: cannot load games-utf8.xml: ")
 endif()
-if(NOT err MATCHES "^quorvel-probe: cannot load games-utf8.xml: ")
-  message(FATAL_ERROR "unexpected message: ${err}")
-endif()
-if(err MATCHES "%[0-9]")
-  message(FATAL_ERROR "the message keeps an insert: ${err}")
-endif()
-message(STATUS "${err}")
+foreach(lang user en ja)
+  if(lang STREQUAL "user")
+    set(lang_args "")
+    set(want "${user_says}")
+  else()
+    set(lang_args --lang ${lang})
+    if(lang STREQUAL "ja")
+      set(want "^quorvel-probe: games-utf8.xml をロードできません: ")
+    else()
+      set(want "^quorvel-probe: cannot load games-utf8.xml: ")
+    endif()
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${PROBE} ${lang_args} --plugin games-utf8.xml games-utf8.xml
+                  WORKING_DIRECTORY ${SAMPLES}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(NOT status EQUAL 3)
+    message(FATAL_ERROR "${lang}: exit ${status}, want 3: ${err}")
+  endif()
+  if(NOT err MATCHES "${want}")
+    message(FATAL_ERROR "${lang}: unexpected message: ${err}")
+  endif()
+  if(err MATCHES "%[0-9]")
+    message(FATAL_ERROR "${lang}: the message keeps an insert: ${err}")
+  endif()
+  message(STATUS "${err}")
+endforeach()

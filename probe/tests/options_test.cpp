@@ -34,6 +34,10 @@ TEST(Options, Accepted) {
       {{"--csv", "--bom", "list.xml"}, with([](Options &o) { o.format = Format::Csv; o.bom = true; })},
       {{"--diff", "b.so", "--csv", "list.xml"},
        with([](Options &o) { o.diffPluginPath = "b.so"; o.format = Format::Csv; })},
+      {{"--lang", "ja", "list.xml"}, with([](Options &o) { o.language = Language::kJapanese; })},
+      {{"list.xml", "--lang=ja", "--lang=en"}, with([](Options &o) { o.language = Language::kEnglish; })},
+      {{"--lint", "--lang", "en", "list.xml"},
+       with([](Options &o) { o.lint = true; o.language = Language::kEnglish; })},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
@@ -47,6 +51,7 @@ TEST(Options, Accepted) {
     EXPECT_EQ(r.options.lint, c.want.lint);
     EXPECT_EQ(r.options.bom, c.want.bom);
     EXPECT_EQ(r.options.diffPluginPath, c.want.diffPluginPath);
+    EXPECT_EQ(r.options.language, c.want.language);
     EXPECT_FALSE(r.options.help);
   }
 }
@@ -81,12 +86,60 @@ TEST(Options, Refused) {
       {{"--diff=", "list.xml"}, "--diff needs a path"},
       {{"--diff", "b.so", "--json", "list.xml"}, "--diff cannot be used with --json"},
       {{"--diff", "b.so", "--check", "list.xml"}, "--diff cannot be used with --check"},
+      {{"--lang", "fr", "list.xml"}, "--lang takes ja or en, not \"fr\""},
+      {{"--lang=JA", "list.xml"}, "--lang takes ja or en, not \"JA\""},
+      {{"list.xml", "--lang"}, "option --lang needs a value"},
+      {{"--ignore", "X", "list.xml"}, "--ignore goes with --lint"},
+      {{"--fail-on", "error", "list.xml"}, "--fail-on goes with --lint"},
+      {{"--lint", "--fail-on", "fatal", "list.xml"}, "--fail-on takes error or warning"},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
     EXPECT_NE(r.error.find(c.message), std::string::npos)
         << "got \"" << r.error << "\", want \"" << c.message << "\"";
   }
+}
+
+// --lang is found before anything else is parsed, so that an error that comes before it
+// on the command line is already told in its language.
+TEST(Options, LanguageOptionIsFoundFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<Language> want;
+  };
+  const Case cases[] = {
+      {{"list.xml"}, std::nullopt},
+      {{"--frobnicate", "--lang", "ja"}, Language::kJapanese},
+      {{"--lang=ja", "--csv", "--json", "list.xml"}, Language::kJapanese},
+      {{"--lang", "ja", "--lang", "en"}, Language::kEnglish},  // the last one, as parsing takes it
+      {{"--lang", "xx", "list.xml"}, std::nullopt},            // refused later, in the user's language
+      {{"--lang"}, std::nullopt},
+      {{"--plugin", "--lang", "ja"}, std::nullopt},  // a path named --lang, then a list named ja
+      {{"--", "--lang", "ja"}, std::nullopt},        // list files
+      {{"--crc=--lang", "--lang", "ja"}, Language::kJapanese},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(LanguageOption(c.args), c.want) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Options, ErrorsComeInTheLanguageOfTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *ja;
+  };
+  const Case cases[] = {
+      {{}, "リストファイルが指定されていません"},
+      {{"--verbose", "list.xml"}, "不明なオプションです: --verbose"},
+      {{"--crc-kind", "abc", "list.xml"}, "--crc-kind には整数を指定してください (\"abc\" は使えません)"},
+      {{"--csv", "--json", "list.xml"}, "--csv と --json は同時に使えません"},
+      {{"--lint", "--csv", "list.xml"}, "--lint はリストだけを調べるため --csv は使えません"},
+      {{"a.xml", "b.xml"}, "リストファイルは 1 つだけ指定してください (\"b.xml\" も指定されています)"},
+  };
+  SetLanguage(Language::kJapanese);
+  for (const Case &c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.ja);
+  SetLanguage(Language::kEnglish);
+  for (const Case &c : cases) EXPECT_EQ(ParseOptions(c.args).error.find("\xE3"), std::string::npos);
 }
 
 TEST(Options, HelpWinsOverEverythingElse) {
@@ -96,11 +149,18 @@ TEST(Options, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(r.options.help);
     EXPECT_EQ(r.error, "");
   }
-  const std::string usage = UsageText();
-  for (const char *option : {"--crc ", "--crc-kind", "--plugin", "--csv", "--json", "--check",
-                             "--bom", "--diff", "--lint", "--help", "KeyNotFound", "BadValue",
-                             "Exit status"}) {
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  // Both languages name every option, the result codes and every exit status.
+  for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+    SetLanguage(language);
+    const std::string usage = UsageText();
+    SetLanguage(Language::kEnglish);
+    for (const char *part : {"--crc ", "--crc-kind", "--plugin", "--csv", "--json", "--check",
+                             "--bom", "--diff", "--lint", "--fail-on error|warning",
+                             "--ignore CODE[,CODE]", "--lang ja|en", "--help", "KeyNotFound",
+                             "BadValue", "0xC000013A", "130 ", "4 "}) {
+      EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(usage.rfind(language == Language::kJapanese ? "使い方: " : "Usage: ", 0), 0u);
   }
 }
 

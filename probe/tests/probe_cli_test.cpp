@@ -1,8 +1,13 @@
 // probe_cli_test.cpp - the built probe run as a user runs it: exit codes, messages, output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -34,13 +39,26 @@ void WriteFile(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// stdoutTo: a file to send standard output to instead of the pipe read here.
-Outcome RunProbe(const std::vector<std::string> &args, const std::string &stdoutTo = "") {
+// How to run the probe: its arguments, the locale variables it sees (none but LANG=C
+// unless given, so that the messages are English whatever the test's own environment),
+// where its standard output goes (captured when empty), and a limit after which it is
+// killed, only to stop a hang.
+struct Invocation {
+  std::vector<std::string> args;
+  std::vector<std::string> env = {"LANG=C"};
+  std::string stdoutTo;
+  int killAfterSeconds = 0;
+};
+
+Outcome RunProbe(const Invocation &run) {
   const std::string errPath = std::string(QUORVEL_SCRATCH) + "/probe_cli_stderr.txt";
-  std::string command = Quote(QUORVEL_PROBE);
-  for (const auto &arg : args) command += " " + Quote(arg);
+  std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG";
+  for (const auto &variable : run.env) command += " " + Quote(variable);
+  if (run.killAfterSeconds > 0) command += " timeout -s KILL " + std::to_string(run.killAfterSeconds);
+  command += " " + Quote(QUORVEL_PROBE);
+  for (const auto &arg : run.args) command += " " + Quote(arg);
   command += " 2>" + Quote(errPath) + " </dev/null";
-  if (!stdoutTo.empty()) command += " >" + Quote(stdoutTo);
+  if (!run.stdoutTo.empty()) command += " >" + Quote(run.stdoutTo);
   Outcome outcome;
   std::FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -50,10 +68,12 @@ Outcome RunProbe(const std::vector<std::string> &args, const std::string &stdout
   const int wait = pclose(pipe);
   outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
   outcome.err = ReadFile(errPath);
-  // The shell reports a program killed by a signal as 128 + the signal.
-  EXPECT_LT(outcome.status, 128) << "the probe crashed: " << command;
+  // The shell reports a program killed by a signal as 128 + the signal (timeout: 137).
+  EXPECT_LT(outcome.status, 128) << "the probe crashed or hung: " << command;
   return outcome;
 }
+
+Outcome RunProbe(const std::vector<std::string> &args) { return RunProbe(Invocation{args, {"LANG=C"}, "", 0}); }
 
 const std::string kSamples = QUORVEL_SAMPLES;
 const std::string kUtf8Sample = kSamples + "/games-utf8.xml";
@@ -349,7 +369,7 @@ TEST(ProbeCli, LintExitStatusFollowsFailOnAndIgnore) {
     EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
   }
   // Output that cannot be written is a failure of its own, not "nothing found".
-  const Outcome full = RunProbe({"--lint", warnings}, "/dev/full");
+  const Outcome full = RunProbe(Invocation{{"--lint", warnings}, {"LANG=C"}, "/dev/full", 0});
   EXPECT_EQ(full.status, 4) << full.err;
   EXPECT_NE(full.err.find("could not write the output"), std::string::npos) << full.err;
 }
@@ -466,6 +486,283 @@ TEST(ProbeCli, DiffShowsOnlyTheCellsThatDiffer) {
   const Outcome none = RunProbe({"--diff", numeric, "--crc", "3F1A0C27", "--plugin", numeric, kUtf8Sample});
   EXPECT_EQ(none.status, 0) << none.out;
   EXPECT_EQ(none.out, "0 cells differ in 0 of 1 entry; 28 calls\n");
+}
+
+// --- the user's language -----------------------------------------------------------------
+
+TEST(ProbeCli, SpeaksTheUsersLanguage) {
+  const std::string missing = Scratch("no-such-list.xml");
+  struct Case {
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the start of standard error; empty: look at standard output
+    std::string out;  // the start of standard output
+  };
+  const std::vector<std::string> ja = {"LANG=ja_JP.UTF-8"};
+  const Case cases[] = {
+      {ja, {"--frobnicate", kUtf8Sample}, 2,
+       "quorvel-probe: 不明なオプションです: --frobnicate\n使い方は 'quorvel-probe --help' で確認できます。\n", ""},
+      {{"LANG=C"}, {"--frobnicate", kUtf8Sample}, 2,
+       "quorvel-probe: unknown option --frobnicate\nTry 'quorvel-probe --help'.\n", ""},
+      {{"LANG=C.UTF-8"}, {missing}, 3, "quorvel-probe: cannot open " + missing + ": No such file", ""},
+      {ja, {missing}, 3, "quorvel-probe: " + missing + " を開けません: ファイルやディレクトリがありません\n", ""},
+      // LC_ALL before LC_MESSAGES before LANG; an empty one counts as unset.
+      {{"LANG=C", "LC_MESSAGES=ja_JP.UTF-8"}, {missing}, 3, "quorvel-probe: " + missing + " を開けません", ""},
+      {{"LANG=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8"}, {missing}, 3, "quorvel-probe: cannot open", ""},
+      {{"LANG=ja_JP.UTF-8", "LC_ALL="}, {missing}, 3, "quorvel-probe: " + missing + " を開けません", ""},
+      {{"LANG=ja"}, {missing}, 3, "quorvel-probe: " + missing + " を開けません", ""},
+      {{"LANG=jam_JM.UTF-8"}, {missing}, 3, "quorvel-probe: cannot open", ""},
+      // --lang wins, wherever it stands, even after the error it concerns.
+      {ja, {"--lang", "en", missing}, 3, "quorvel-probe: cannot open", ""},
+      {{"LANG=C"}, {"--frobnicate", "--lang=ja", kUtf8Sample}, 2, "quorvel-probe: 不明なオプションです", ""},
+      {{"LANG=C"}, {"--lang", "xx", kUtf8Sample}, 2, "quorvel-probe: --lang takes ja or en, not \"xx\"", ""},
+      {ja, {"--lang", "xx", kUtf8Sample}, 2, "quorvel-probe: --lang には ja か en を指定してください", ""},
+      {ja, {"--help"}, 0, "", "使い方: quorvel-probe [オプション] LIST\n"},
+      {ja, {"--help", "--lang", "en"}, 0, "", "Usage: quorvel-probe [OPTIONS] LIST\n"},
+      {{"LANG=C"}, {"--lang=ja", "-h"}, 0, "", "使い方: "},
+      {ja, {"--crc", "12345678", kUtf8Sample}, 1,
+       "quorvel-probe: " + kUtf8Sample + " に CRC 12345678 のエントリはありません (crc-kind 0)\n", ""},
+      {ja, {"--crc", "3F1A0C27", kUtf8Sample}, 0, "", "プラグイン: Harnet氏の"},
+      {ja, {"--plugin", kUtf8Sample, kUtf8Sample}, 3, "quorvel-probe: " + kUtf8Sample + " をロードできません: ", ""},
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe(Invocation{c.args, c.env, "", 0});
+    const std::string what = ::testing::PrintToString(c.env) + " " + ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.status, c.status) << what;
+    EXPECT_EQ(o.err.substr(0, c.err.size()), c.err) << what;
+    EXPECT_EQ(o.out.substr(0, c.out.size()), c.out) << what;
+    if (c.err.empty()) {
+      EXPECT_EQ(o.err, "") << what;
+    }
+  }
+}
+
+// Scripts read the CSV, the JSON and the exit statuses: the same bytes in both languages.
+TEST(ProbeCli, MachineFormatsDoNotChangeWithTheLanguage) {
+  const std::vector<std::vector<std::string>> argsList = {
+      {"--csv", kUtf8Sample}, {"--csv", "--bom", "--check", kUtf8Sample}, {"--json", kUtf8Sample},
+      {"--csv", "--diff", std::string(QUORVEL_PLUGIN_DIR) + "/libQuorvel_PriceNumeric.so", kUtf8Sample}};
+  // The one thing that may differ between two runs: how long the fill took.
+  auto steady = [](std::string out) {
+    const size_t at = out.find("\"fill_seconds\": ");
+    if (at != std::string::npos) out.erase(at, out.find('}', at) - at);
+    return out;
+  };
+  for (const auto &args : argsList) {
+    const Outcome en = RunProbe(Invocation{args, {"LANG=C"}, "", 0});
+    const Outcome ja = RunProbe(Invocation{args, {"LANG=ja_JP.UTF-8"}, "", 0});
+    EXPECT_EQ(ja.status, en.status) << args[0];
+    EXPECT_EQ(steady(ja.out), steady(en.out)) << args[0];
+    EXPECT_NE(en.out, "") << args[0];
+  }
+  // The table keeps its column names; only its first and last lines are a person's.
+  const Outcome en = RunProbe(Invocation{{kUtf8Sample}, {"LANG=C"}, "", 0});
+  const Outcome ja = RunProbe(Invocation{{kUtf8Sample}, {"LANG=ja_JP.UTF-8"}, "", 0});
+  auto body = [](const std::string &out) {
+    const size_t first = out.find('\n') + 1;
+    return out.substr(first, out.rfind("\n17 ") + 1 - first);
+  };
+  EXPECT_EQ(body(ja.out), body(en.out));
+  EXPECT_EQ(body(ja.out).rfind("CRC       Title ", 0), 0u) << ja.out;
+  EXPECT_NE(ja.out.find("\n17 件、呼び出し 234 回、所要時間 "), std::string::npos) << ja.out;
+}
+
+// --- hostile inputs: each ends at once, with a message and a status of its own -----------
+
+// Every run here is killed after a minute should it hang; none comes near.
+constexpr int kHangSeconds = 60;
+
+TEST(ProbeCli, ARunOfUnclosedKeyTagsIsScannedInLinearTime) {
+  // Each "<ROMCRC " ends at the one '>' near the end, then no "</ROMCRC>": a scan that
+  // looked for that '>' afresh from every tag took hours on this list.
+  const std::string list = Scratch("unclosed-keys.xml");
+  std::string text = "<GAME>";
+  text.reserve(33u << 20);
+  for (int i = 0; i < (4 << 20); ++i) text += "<ROMCRC ";
+  WriteFile(list, text + "><");
+  for (const bool check : {false, true}) {
+    std::vector<std::string> args = {list};
+    if (check) args.insert(args.begin(), "--check");
+    const Outcome o = RunProbe(Invocation{args, {"LANG=C"}, "", kHangSeconds});
+    EXPECT_EQ(o.status, check ? 1 : 0) << o.err;
+    EXPECT_NE(o.err.find(list + " holds no entry (no <ROMCRC> element)"), std::string::npos) << o.err;
+  }
+  std::remove(list.c_str());
+}
+
+TEST(ProbeCli, ReadsUpToTheFirstNulAndSaysSo) {
+  struct Case {
+    std::string list;
+    int status;
+    const char *warning;  // nullptr: none
+    const char *out;      // part of standard output
+  };
+  const std::string cut = Scratch("nul-inside.xml"), last = Scratch("nul-last.xml");
+  WriteFile(cut, kSmallList.substr(0, kSmallList.find("<GAME>", 1)) + std::string(1, '\0') +
+                     kSmallList.substr(kSmallList.find("<GAME>", 1)));
+  WriteFile(last, kSmallList + std::string(1, '\0'));
+  const std::string nulAt = "holds a NUL byte at offset " + std::to_string(kSmallList.find("<GAME>", 1)) + ":";
+  const Case cases[] = {
+      {"/dev/zero", 0, "warning: /dev/zero holds a NUL byte at offset 0: a host reads the list only up to it", "0 entries"},
+      {cut, 0, nulAt.c_str(), "\n1 entry, 14 calls"},
+      {last, 0, nullptr, "\n2 entries, 28 calls"},  // a NUL that ends the text hides nothing
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe(Invocation{{c.list}, {"LANG=C"}, "", kHangSeconds});
+    EXPECT_EQ(o.status, c.status) << c.list;
+    EXPECT_NE(o.out.find(c.out), std::string::npos) << o.out;
+    const size_t warnings = c.warning ? 1 : 0;
+    size_t found = 0;
+    for (size_t at = 0; (at = o.err.find("warning: ", at)) != std::string::npos; ++at) ++found;
+    EXPECT_EQ(found, warnings) << o.err;
+    if (c.warning) {
+      EXPECT_NE(o.err.find(c.warning), std::string::npos) << o.err;
+    }
+  }
+  // Nothing to check in an endless stream of NUL bytes is a failed check.
+  EXPECT_EQ(RunProbe(Invocation{{"--check", "/dev/zero"}, {"LANG=C"}, "", kHangSeconds}).status, 1);
+  const Outcome ja = RunProbe(Invocation{{"/dev/zero"}, {"LANG=ja_JP.UTF-8"}, "", kHangSeconds});
+  EXPECT_NE(ja.err.find("quorvel-probe: 警告: /dev/zero のオフセット 0 に NUL バイトがあります。"),
+            std::string::npos) << ja.err;
+}
+
+TEST(ProbeCli, AFailedWriteHasAStatusOfItsOwn) {
+  const std::string numeric = std::string(QUORVEL_PLUGIN_DIR) + "/libQuorvel_PriceNumeric.so";
+  const std::vector<std::vector<std::string>> argsList = {
+      {kUtf8Sample}, {"--csv", kUtf8Sample}, {"--json", kUtf8Sample}, {"--check", kUtf8Sample},
+      {"--diff", numeric, kUtf8Sample}, {"--diff", numeric, "--csv", kUtf8Sample}, {"--help"},
+      {"--crc", "3F1A0C27", kUtf8Sample}};
+  for (const auto &args : argsList) {
+    const Outcome o = RunProbe(Invocation{args, {"LANG=C"}, "/dev/full", kHangSeconds});
+    EXPECT_EQ(o.status, 4) << args[0];
+    EXPECT_NE(o.err.find("quorvel-probe: could not write the output: No space left on device\n"),
+              std::string::npos) << args[0] << ": " << o.err;
+  }
+  const Outcome ja = RunProbe(Invocation{{kUtf8Sample}, {"LANG=ja_JP.UTF-8"}, "/dev/full", kHangSeconds});
+  EXPECT_EQ(ja.status, 4);
+  EXPECT_EQ(ja.err, "quorvel-probe: 出力を書き込めませんでした: デバイスに空き領域がありません\n");
+}
+
+// A list whose whole fill takes minutes: a host's lookup reads the list up to its key on
+// every call, and these keys stand ever deeper in ten megabytes.
+std::string LongFillList() {
+  const std::string path = Scratch("long-fill.xml");
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DATAFILE>\n";
+  char entry[512];
+  for (int i = 0; i < 40000; ++i) {
+    std::snprintf(entry, sizeof entry,
+                  "<GAME><ROMCRC>%08X</ROMCRC><TITLE>ゲーム%d</TITLE><PUBLISHER>社</PUBLISHER>"
+                  "<SOURCEROM>パズル</SOURCEROM><IM2CRC>1,000円</IM2CRC><IM1CRC>2001年2月3日</IM1CRC>"
+                  "<LOCATION>7</LOCATION><RELEASENUMBER>%d</RELEASENUMBER><SAVETYPE>1999</SAVETYPE></GAME>\n",
+                  0x10000000u + static_cast<unsigned>(i) * 7919u, i, i);
+    text += entry;
+  }
+  WriteFile(path, text + "</DATAFILE>\n");
+  return path;
+}
+
+// Starts the probe, waits until its standard output holds `lines` lines (the fill is under
+// way), sends SIGINT as Ctrl-C in a terminal does, and collects what follows.
+Outcome InterruptAfter(const std::vector<std::string> &args, size_t lines) {
+  Outcome outcome;
+  const std::string errPath = Scratch("probe_cli_interrupt_stderr.txt");
+  int out[2];
+  if (pipe(out) != 0) return outcome;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    close(out[0]);
+    close(out[1]);
+    // The probe keeps an inherited "ignore Ctrl-C" as a background job must; this run is
+    // in the foreground.
+    std::signal(SIGINT, SIG_DFL);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "C", 1);
+    std::vector<char *> argv = {const_cast<char *>(QUORVEL_PROBE)};
+    for (const auto &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(QUORVEL_PROBE, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+  bool sent = false, ended = false;
+  char chunk[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {out[0], POLLIN, 0};
+    if (poll(&ready, 1, 1000) <= 0) continue;
+    const ssize_t got = read(out[0], chunk, sizeof chunk);
+    if (got <= 0) {
+      ended = true;  // the probe closed its output: it is ending
+      break;
+    }
+    outcome.out.append(chunk, static_cast<size_t>(got));
+    if (!sent && static_cast<size_t>(std::count(outcome.out.begin(), outcome.out.end(), '\n')) >= lines) {
+      kill(pid, SIGINT);
+      sent = true;
+    }
+  }
+  close(out[0]);
+  int wait = 0;
+  if (!ended) {
+    ADD_FAILURE() << "the probe went on after Ctrl-C";
+    kill(pid, SIGKILL);
+  }
+  waitpid(pid, &wait, 0);
+  EXPECT_TRUE(sent) << outcome.out.substr(0, 500);
+  // Killed by the signal is not the same as ending on it with 130.
+  EXPECT_TRUE(WIFEXITED(wait)) << "the probe died of signal " << WTERMSIG(wait);
+  outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  outcome.err = ReadFile(errPath);
+  return outcome;
+}
+
+// The number in `text` right after `before`; -1 if there is none.
+long NumberAfter(const std::string &text, const std::string &before) {
+  const size_t at = text.find(before);
+  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + before.size(), nullptr, 10);
+}
+
+TEST(ProbeCli, CtrlCEndsAFillWithWhatWasFilled) {
+  const std::string list = LongFillList();
+  {
+    // CSV: every row filled so far, then the summary and the reason on standard error.
+    const Outcome o = InterruptAfter({"--csv", list}, 3);
+    EXPECT_EQ(o.status, 130) << o.err;
+    const long rows = static_cast<long>(std::count(o.out.begin(), o.out.end(), '\n')) - 1;
+    EXPECT_GE(rows, 2);
+    EXPECT_LT(rows, 40000);
+    EXPECT_EQ(NumberAfter(o.err, ""), rows) << o.err;
+    EXPECT_NE(o.err.find(std::to_string(rows) + " entries, " + std::to_string(rows * 14) + " calls, whole fill "),
+              std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("\nquorvel-probe: interrupted after " + std::to_string(rows) + " of 40000 entries\n"),
+              std::string::npos) << o.err;
+    EXPECT_EQ(o.out.back(), '\n');
+  }
+  {
+    // The table: the rows held to measure them come out too, and the summary ends it.
+    const Outcome o = InterruptAfter({list}, 70);
+    EXPECT_EQ(o.status, 130) << o.err;
+    ASSERT_FALSE(o.out.empty());
+    const std::string last = o.out.substr(o.out.rfind('\n', o.out.size() - 2) + 1);
+    const long done = std::strtol(last.c_str(), nullptr, 10);
+    EXPECT_NE(last.find(" entries, "), std::string::npos) << last;
+    // Plug-in line, header, rule, one line per entry, summary.
+    EXPECT_EQ(static_cast<long>(std::count(o.out.begin(), o.out.end(), '\n')), done + 4) << last;
+    EXPECT_NE(o.err.find("interrupted after " + std::to_string(done) + " of 40000 entries"), std::string::npos)
+        << o.err;
+  }
+  {
+    // JSON: a whole document that says it is not the whole list.
+    const Outcome o = InterruptAfter({"--json", list}, 4);
+    EXPECT_EQ(o.status, 130) << o.err;
+    EXPECT_NE(o.out.find("\"interrupted\": true}\n}\n"), std::string::npos) << o.out.substr(o.out.size() - 300);
+  }
+  std::remove(list.c_str());
 }
 
 }  // namespace

@@ -73,6 +73,53 @@ TEST(Render, JsonKeepsResultsAndEscapes) {
   }
 }
 
+TEST(Render, JsonSaysWhenCtrlCStoppedTheFill) {
+  Report report = SampleReport();
+  EXPECT_EQ(Render(report, Format::Json).out.find("interrupted"), std::string::npos);
+  report.stats.interrupted = true;
+  EXPECT_NE(Render(report, Format::Json).out.find("\"fill_seconds\": 0.001500, \"interrupted\": true}\n}\n"),
+            std::string::npos);
+}
+
+// What a person reads follows the language; the table's and the CSV's own words do not.
+TEST(Render, SummaryInJapaneseAndTheMachineFormatsUnchanged) {
+  Report report = SampleReport();
+  const Rendered csvEnglish = Render(report, Format::Csv);
+  const Rendered tableEnglish = Render(report, Format::Table);
+  SetLanguage(Language::kJapanese);
+  const Rendered csv = Render(report, Format::Csv);
+  const Rendered table = Render(report, Format::Table);
+  const std::string json = Render(report, Format::Json).out;
+  report.header.onlyFailing = true;
+  const Rendered check = Render(report, Format::Csv);
+  SetLanguage(Language::kEnglish);
+  EXPECT_EQ(csv.out, csvEnglish.out);
+  EXPECT_EQ(json, Render(SampleReport(), Format::Json).out);
+  EXPECT_EQ(csv.summary, "2 件、呼び出し 28 回、所要時間 1.500 ms\n");
+  EXPECT_EQ(check.summary, "2 件中 1 件に失敗した列があります。呼び出し 28 回、所要時間 1.500 ms\n");
+  EXPECT_EQ(table.out.rfind("プラグイン: Info (インターフェース 101)\nCRC       Title", 0), 0u) << table.out;
+  // Below the first line the table is the same but for its summary.
+  const auto body = [](const std::string &out) {
+    return out.substr(out.find('\n'), out.rfind("\n2 ") - out.find('\n'));
+  };
+  EXPECT_EQ(body(table.out), body(tableEnglish.out));
+}
+
+TEST(DefuseFormula, WhatASpreadsheetWouldRun) {
+  struct Case {
+    std::string cell, want;
+  };
+  const Case cases[] = {
+      {"=1+1", "'=1+1"}, {"+81", "'+81"}, {"-RPG-", "'-RPG-"}, {"@Oak", "'@Oak"},
+      {"\tx", "'\tx"}, {"\rx", "'\rx"},
+      {"＝SUM(A1)", "'＝SUM(A1)"}, {"＋81", "'＋81"}, {"－RPG－", "'－RPG－"}, {"＠Oak", "'＠Oak"},
+      // Left alone: the same signs later in the cell, other full-width signs, a cut.
+      {"1+1=2", "1+1=2"}, {"Ａ＝Ｂ", "Ａ＝Ｂ"}, {"（株）", "（株）"}, {"＃1", "＃1"}, {"ｰ", "ｰ"},
+      {"\xEF\xBC", "\xEF\xBC"}, {"", ""}, {"'=x", "'=x"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(DefuseFormula(c.cell), c.want) << c.cell;
+}
+
 TEST(Render, TableAlignsWideCharactersAndKeepsCellsOnOneLine) {
   const std::string out = Render(SampleReport(), Format::Table).out;
   // The title's line break is shown as an escape (8 cells); 日本 takes 4 of Maker's 5.
@@ -135,6 +182,16 @@ TEST(FillProgress, EstimatesFromWhatTheEntriesDoneCost) {
   progress.Record(1, 62.4);
   progress.Record(2, 3725.0);
   EXPECT_EQ(progress.Line(2), "2 of 2 entries, 1:02:05 so far, about 0:00 left");
+  // A day or more: days and hours, in the language of the run. With one entry done the
+  // estimate is that entry's time for each entry to come.
+  FillProgress slow({1, 1, 1});
+  slow.Record(1, 86399.0);
+  EXPECT_EQ(slow.Line(1), "1 of 3 entries, 23:59:59 so far, about 1 d 23 h left");
+  slow.Record(1, 100740.0);
+  EXPECT_EQ(slow.Line(1), "1 of 3 entries, 1 d 3 h so far, about 2 d 7 h left");
+  SetLanguage(Language::kJapanese);
+  EXPECT_EQ(slow.Line(1), "3 件中 1 件、経過 1日3時間、残り約 2日7時間");
+  SetLanguage(Language::kEnglish);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "platform/cp932.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace quorvel::probe {
 namespace {
 
@@ -101,6 +105,23 @@ std::string SanitizeUtf8(std::string_view bytes) {
     i += length;
   }
   return out;
+}
+
+std::string SystemTextToUtf8(std::string_view text) {
+#if defined(_WIN32)
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  if (units <= 0) return SanitizeUtf8(text);
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), units);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
+  return out;
+#else
+  return SanitizeUtf8(text);
+#endif
 }
 
 }  // namespace quorvel::probe

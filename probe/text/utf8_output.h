@@ -19,6 +19,9 @@ enum class Stream { Out, Err };
 // writes, while the ANSI code page stays 932. A pipe is never affected.
 bool WriteUtf8(Stream stream, const std::string &text);
 
+// Why the last write that failed did, as a person reads it (in the language of this run).
+std::string LastWriteFailure();
+
 // Whether the stream is a terminal (a console on Windows), where progress may be shown.
 bool IsTerminal(Stream stream);
 
