@@ -1,8 +1,10 @@
 // lint_command.cpp - the list doctor's reading, printing and exit status.
 #include "lint/lint_command.h"
 
+#include "host/list_scan.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
+#include "messages/host_messages.h"
 #include "messages/lint_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/utf8_output.h"
@@ -46,7 +48,7 @@ int RunLint(const Options &options) {
     settings.ignored.insert(*check);
   }
   const std::string shownName = ShownPath(options.listPath);
-  lint::FileSource source;
+  lint::FileSource source(size_t{1} << 20, kListSizeLimit);
   std::string error;
   if (!source.Open(options.listPath, &error)) {
     WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
@@ -66,7 +68,11 @@ int RunLint(const Options &options) {
   lint::LintCounts counts;
   if (!lint::Lint(source, settings, emit, &counts, &error)) {
     if (written) WriteUtf8(Stream::Out, out);
-    WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
+    if (source.TooLarge()) {
+      WriteUtf8(Stream::Err, "quorvel-probe: " + Say(msg::kListTooLarge, {shownName, std::to_string(source.Limit() >> 20)}) + "\n");
+    } else {
+      WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
+    }
     return kExitUnreadable;
   }
   if (written) written = WriteUtf8(Stream::Out, out);

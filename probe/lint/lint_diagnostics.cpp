@@ -595,6 +595,7 @@ bool MemorySource::Next(Piece *piece, std::string *) {
 }
 
 bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
+  error->clear();  // a source says why it stopped through it
   Piece piece;
   bool inComment = false;
   // The plug-in reads "UTF-8" before the first "?>", or anywhere in a text without one.

@@ -35,13 +35,16 @@ class PieceSource {
 
 class FileSource : public PieceSource {
  public:
-  explicit FileSource(size_t block = size_t{1} << 20) : stream_(block) {}
+  explicit FileSource(size_t block = size_t{1} << 20, uint64_t limit = uint64_t{1} << 30)
+      : stream_(block, limit) {}
   bool Open(const std::string &path, std::string *error) { return stream_.Open(path, error); }
   bool Next(Piece *piece, std::string *error) override { return stream_.Next(piece, error); }
   bool Rewind(std::string *error) override { return stream_.Rewind(error); }
   bool SawNul() const override { return stream_.SawNul(); }
   size_t NulLine() const override { return stream_.NulLine(); }
   std::string_view Head() const override { return stream_.Head(); }
+  bool TooLarge() const { return stream_.TooLarge(); }
+  uint64_t Limit() const { return stream_.Limit(); }
 
  private:
   ListStream stream_;

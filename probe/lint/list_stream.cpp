@@ -96,6 +96,12 @@ bool ListStream::Fill(std::string *error) {
   std::FILE *from = fromSpool_ ? spool_ : file_;
   const size_t got = std::fread(&buffer_[had], 1, block_, from);
   buffer_.resize(had + got);
+  // No host can hold a list this large, and an endless input without a NUL ends here.
+  if (bufferOffset_ + buffer_.size() > limit_ && std::memchr(&buffer_[had], '\0', got) == nullptr) {
+    *error = "the list is larger than the limit";  // the command says it in the user's language
+    tooLarge_ = true;
+    return false;
+  }
   if (got < block_) {
     if (std::ferror(from)) {
       *error = "cannot read the list: " + SystemError();

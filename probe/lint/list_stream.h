@@ -33,7 +33,8 @@ size_t LineAt(std::string_view text, size_t first, size_t pos);
 class ListStream {
  public:
   // Blocks of `block` bytes are read at a time (smaller ones only in tests).
-  explicit ListStream(size_t block = size_t{1} << 20) : block_(block) {}
+  explicit ListStream(size_t block = size_t{1} << 20, uint64_t limit = uint64_t{1} << 30)
+      : block_(block), limit_(limit) {}
   ~ListStream();
   ListStream(const ListStream &) = delete;
   ListStream &operator=(const ListStream &) = delete;
@@ -53,12 +54,17 @@ class ListStream {
   // The first bytes of the file (up to 4), for a byte-order mark or UTF-16.
   std::string_view Head() const { return head_; }
   uint64_t TextBytes() const { return textBytes_; }
+  // Whether reading stopped because the text went on past the limit.
+  bool TooLarge() const { return tooLarge_; }
+  uint64_t Limit() const { return limit_; }
 
  private:
   bool Fill(std::string *error);  // reads one more block into buffer_
   size_t FindMarker(size_t from) const;
 
   size_t block_;
+  uint64_t limit_;
+  bool tooLarge_ = false;
   std::FILE *file_ = nullptr;
   std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
   bool spooling_ = false, fromSpool_ = false;

@@ -99,6 +99,27 @@ TEST(ListStream, BlocksGiveWhatMemoryGives) {
   }
 }
 
+// No host can hold a list past the limit, and an endless input ends there; a NUL before
+// the limit ends the text first.
+TEST(ListStream, StopsAtTheLimit) {
+  const std::string endless = WriteTemp(std::string(5000, 'y'));
+  FileSource source(64, 1000);
+  std::string error;
+  ASSERT_TRUE(source.Open(endless, &error)) << error;
+  LintCounts counts;
+  EXPECT_FALSE(Lint(source, {}, [](const Diagnostic &) {}, &counts, &error));
+  EXPECT_TRUE(source.TooLarge());
+  std::remove(endless.c_str());
+
+  const std::string cut = WriteTemp("<GAME>" + std::string(500, 'y') + std::string(1, '\0') + std::string(5000, 'y'));
+  FileSource within(64, 1000);
+  ASSERT_TRUE(within.Open(cut, &error)) << error;
+  EXPECT_TRUE(Lint(within, {}, [](const Diagnostic &) {}, &counts, &error)) << error;
+  EXPECT_FALSE(within.TooLarge());
+  EXPECT_TRUE(within.SawNul());
+  std::remove(cut.c_str());
+}
+
 TEST(ListStream, LineBreaksOfEveryKind) {
   const struct {
     const char *text;
