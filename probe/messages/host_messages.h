@@ -214,7 +214,8 @@ inline constexpr Message kUsage{
     "  --diff OTHER      load the library OTHER as well and print only the cells in\n"
     "                    which the two differ (table or --csv); exit status 1 if any\n"
     "  --lint            judge the list itself, without a plug-in: read it by the\n"
-    "                    plug-in's byte rules in one pass and print each problem as\n"
+    "                    plug-in's byte rules (two passes, one entry at a time) and\n"
+    "                    print each problem as\n"
     "                    LIST:LINE: error|warning: CRC: message (CRC \"-\" where no\n"
     "                    entry is concerned), then a summary line on standard error\n"
     "  --fail-on error|warning\n"
@@ -252,8 +253,7 @@ inline constexpr Message kUsage{
     "2 bad arguments; 3 the list could not be read or the plug-in could not be loaded;\n"
     "4 the output could not be written; 130 stopped by Ctrl-C (on Windows 0xC000013A,\n"
     "STATUS_CONTROL_C_EXIT).\n"
-    "\n"
-    "The checks of --lint (CODE for --ignore):\n",
+    "\n",
 
     "使い方: quorvel-probe [オプション] LIST\n"
     "        quorvel-probe --lint [--fail-on error|warning] [--ignore CODE[,CODE]] LIST\n"
@@ -285,7 +285,7 @@ inline constexpr Message kUsage{
     "  --diff OTHER      ライブラリ OTHER も読み込み、両者で異なるセルだけを表示する\n"
     "                    (表または --csv)。違いがあれば終了ステータス 1\n"
     "  --lint            プラグインを使わずにリストそのものを検査する: プラグインと\n"
-    "                    同じバイト規則で 1 回だけ読み、問題ごとに\n"
+    "                    同じバイト規則で (1 エントリずつ 2 回に分けて) 読み、問題ごとに\n"
     "                    LIST:LINE: error|warning: CRC: メッセージ の形で表示し\n"
     "                    (エントリに関係しないものは CRC が \"-\")、最後に標準エラーに\n"
     "                    集計を 1 行出す\n"
@@ -323,7 +323,6 @@ inline constexpr Message kUsage{
     "見つかった、2 引数の誤り、3 リストを読めなかった、またはプラグインを読み込め\n"
     "なかった、4 出力を書き込めなかった、130 Ctrl-C で中断した (Windows では\n"
     "0xC000013A、STATUS_CONTROL_C_EXIT)。\n"
-    "\n"
-    "--lint の検査 (--ignore に指定するコード):\n"};
+    "\n"};
 
 }  // namespace quorvel::probe::msg

@@ -307,14 +307,14 @@ inline constexpr Message kWriteError{"quorvel-probe: could not write the output\
 
 // --- --help: the checks ------------------------------------------------------------------
 inline constexpr Message kChecksHeading{
-    "--lint checks (code, severity, what it names); an error means the host shows something other "
-    "than the list means (another entry's data, garbled text, a result code, nothing), a warning "
-    "that it shows the list as written, though probably not as meant. --ignore CODE leaves a check "
-    "out of the run; <!-- lint-ignore: CODE --> inside an entry leaves it out for that entry.\n",
-    "--lint のチェック（コード、重大度、内容）。error はリストの意図と違うもの（別のエントリのデータ、"
-    "文字化け、結果コード、何も出ない）をホストが表示すること、warning は書いたとおりに表示されるが"
-    "意図とは違いそうなことを表します。--ignore CODE でそのチェックを実行全体から外し、エントリ内の "
-    "<!-- lint-ignore: CODE --> でそのエントリだけ外せます。\n"};
+    "The checks of --lint: their codes (for --ignore and <!-- lint-ignore: CODE --> inside\n"
+    "an entry), their severity and what they name. An error: the host shows something\n"
+    "other than the list means (another entry's data, garbled text, a result code,\n"
+    "nothing). A warning: it shows the list as written, though probably not as meant.\n",
+    "--lint の検査: コード (--ignore と、エントリ内の <!-- lint-ignore: CODE --> に指定)、\n"
+    "重大度、内容。error はリストの意図と違うもの (別のエントリのデータ、文字化け、\n"
+    "結果コード、何も出ない) をホストが表示すること、warning は書いたとおりに表示\n"
+    "されるが意図とは違いそうなことを表します。\n"};
 
 }  // namespace quorvel::probe::msg::lint
 
