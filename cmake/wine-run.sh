@@ -6,7 +6,7 @@
 # Runs under Wine as the tests expect: quiet, with the Japanese ANSI code page (932).
 # 64-bit programs get the 64-bit loader.
 #
-# Every build tree of the checkout shares one prefix (build/wineprefix, about 1.3 GB):
+# Every build tree of the checkout shares one prefix (build/wineprefix, 0.7 GB here):
 # the first --init makes it, under a lock, and marks it ready; every later one, from any
 # preset, finds the mark and only starts its server. An init that was cut short leaves no
 # mark, and the next one makes the prefix afresh.

@@ -20,6 +20,7 @@ source scripts/wine-support.sh
 
 jobs=${JOBS:-$(nproc)}
 logs=build/logs
+rm -rf "$logs"
 mkdir -p "$logs"
 started=$SECONDS
 summary=()
@@ -36,8 +37,9 @@ stage() {
   printf '\n=== %s ===\n' "$1"
 }
 
-# The tests of the stage that just ended, from every ctest summary in its log.
-tests_of_stage() {
+# The tests of the stage that just ended, from every ctest summary in its log: added to
+# the run's totals, and told in stage_tests.
+count_tests() {
   local log=$1 total failed skipped passed
   total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | awk '{s += $1} END {print s + 0}')
   failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$log" | awk '{s += $1} END {print s + 0}')
@@ -47,19 +49,21 @@ tests_of_stage() {
   failed_total=$((failed_total + failed))
   skipped_total=$((skipped_total + skipped))
   if [ "$total" -eq 0 ]; then
-    echo "-"
+    # The reproducibility check names each file it compared.
+    local identical
+    identical=$(grep -c 'identical in both builds$' "$log" || true)
+    if [ "$identical" -gt 0 ]; then stage_tests="$identical files identical"; else stage_tests="-"; fi
   elif [ "$skipped" -eq 0 ]; then
-    echo "$passed of $total passed"
+    stage_tests="$passed of $total passed"
   else
-    echo "$passed of $total passed, $skipped skipped"
+    stage_tests="$passed of $total passed, $skipped skipped"
   fi
 }
 
 finish_stage() {  # finish_stage [failed]
   [ -n "$current" ] || return 0
-  local tests
-  tests=$(tests_of_stage "$current_log")
-  summary+=("$(printf '%-50s %-28s %5ds%s' "$current" "$tests" $((SECONDS - current_started)) "${1:+  FAILED}")")
+  count_tests "$current_log"
+  summary+=("$(printf '%-46s %-28s %5ds%s' "$current" "$stage_tests" $((SECONDS - current_started)) "${1:+  FAILED}")")
   [ -z "${1:-}" ] || failed_stage="$current (log: $current_log)"
   current=""
 }
@@ -68,7 +72,7 @@ print_summary() {
   local status=$1
   if [ "$status" -eq 0 ]; then finish_stage; else finish_stage failed; fi
   printf '\n=== summary (the output of each stage: %s) ===\n' "$logs"
-  printf '%-50s %-28s %6s\n' "stage" "tests" "time"
+  printf '%-46s %-28s %6s\n' "stage" "tests" "time"
   printf '%s\n' "${summary[@]}"
   printf 'total time %dm%02ds\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
   # The closing lines: every ctest test of the run, and how the run ended.
@@ -99,11 +103,11 @@ stage "native build and tests"
 build native
 run ctest --preset native
 
-stage "win32: the shipped DLLs, the probe and the release zip"
+stage "win32: the shipped files and the release zip"
 build win32
 run ctest --preset win32 -L static
 
-stage "win32: the same files and zip from another folder"
+stage "win32: the same bytes from another folder"
 run tools/check-reproducible.sh
 
 if can_run_32bit; then
@@ -120,7 +124,7 @@ else
   echo "64-bit Wine."
 fi
 
-stage "win64: Windows-side tests under 64-bit Wine"
+stage "win64: Windows-side tests, 64-bit Wine"
 build win64
 run ctest --preset win64
 
