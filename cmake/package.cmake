@@ -1,5 +1,6 @@
 # The release zip: `cmake --build --preset win32 --target package` makes
-# dist/Quorvel-<version>-win32.zip with both DLLs, the user guide and SHA256SUMS.
+# dist/Quorvel-<version>-win32.zip with both DLLs, the probe (quorvel-probe.exe, to check a
+# list with), the user guide and SHA256SUMS, which holds a line for every other file.
 #
 # The version is the project's VERSION, nowhere else. The zip should be the same bytes for
 # the same commit too: every file in it gets the commit's time and fixed permissions,
@@ -11,16 +12,17 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt.in ${CMAKE_BINARY_DIR}
                @ONLY NEWLINE_STYLE CRLF)
 
 set(quorvel_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(quorvel_packed Quorvel.dll Quorvel_PriceNumeric.dll quorvel-probe.exe README.txt)
 install(FILES $<TARGET_FILE:Quorvel> $<TARGET_FILE:Quorvel_PriceNumeric>
-              ${CMAKE_BINARY_DIR}/package/README.txt
+              $<TARGET_FILE:quorvel-probe> ${CMAKE_BINARY_DIR}/package/README.txt
         DESTINATION . PERMISSIONS ${quorvel_file_permissions})
 # The sums are taken of the files as they lie in the package, after they were copied.
 install(CODE "
   set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   set(sums \"\")
-  foreach(dll Quorvel.dll Quorvel_PriceNumeric.dll)
-    file(SHA256 \"\${dest}/\${dll}\" hash)
-    string(APPEND sums \"\${hash}  \${dll}\\n\")
+  foreach(packed ${quorvel_packed})
+    file(SHA256 \"\${dest}/\${packed}\" hash)
+    string(APPEND sums \"\${hash}  \${packed}\\n\")
   endforeach()
   file(WRITE \"\${dest}/SHA256SUMS\" \"\${sums}\")
   file(CHMOD \"\${dest}/SHA256SUMS\" PERMISSIONS ${quorvel_file_permissions})
@@ -34,9 +36,11 @@ install(CODE "
   elseif(NOT epoch MATCHES \"^[0-9]+\$\")
     set(epoch 946684800)  # not a git checkout: 2000-01-01
   endif()
-  execute_process(COMMAND touch -d @\${epoch} \"\${dest}\" \"\${dest}/Quorvel.dll\"
-                          \"\${dest}/Quorvel_PriceNumeric.dll\" \"\${dest}/README.txt\"
-                          \"\${dest}/SHA256SUMS\" COMMAND_ERROR_IS_FATAL ANY)
+  set(stamped \"\${dest}\" \"\${dest}/SHA256SUMS\")
+  foreach(packed ${quorvel_packed})
+    list(APPEND stamped \"\${dest}/\${packed}\")
+  endforeach()
+  execute_process(COMMAND touch -d @\${epoch} \${stamped} COMMAND_ERROR_IS_FATAL ANY)
 ")
 
 set(CPACK_GENERATOR ZIP)

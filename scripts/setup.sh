@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # setup.sh - installs what building and testing Quorvel needs, and only what is missing.
 # Debian, as root. Safe to run again: a machine that has everything installs nothing.
+#
+# It says what it installs and lets apt show its progress: a first install fetches a few
+# hundred MB (Wine is most of it) and takes minutes.
 set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
@@ -11,26 +14,46 @@ mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-po
        binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
 wine=(wine wine64 wine32:i386)
 
+installed() {  # installed PACKAGE
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
 for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  installed "$pkg" || missing+=("$pkg")
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: every package is installed already"
+else
+  echo "setup: missing ${#missing[@]} packages: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
     echo "setup: run as root (or install the packages above yourself)" >&2
     exit 1
   fi
-  # 32-bit Wine comes from the i386 architecture.
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+  # 32-bit Wine comes from the i386 architecture.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup: adding the i386 architecture (for 32-bit Wine)"
+    dpkg --add-architecture i386
+  fi
+  echo "setup: [1/3] reading the package lists (apt-get update)"
+  apt-get -q update
+  # Without apt-utils, debconf prints a warning for every package it configures.
+  if ! installed apt-utils; then
+    echo "setup: [2/3] installing apt-utils first"
+    apt-get -q install -y --no-install-recommends apt-utils
+  else
+    echo "setup: [2/3] apt-utils is there"
+  fi
+  echo "setup: [3/3] installing ${missing[*]} (with what they need; Wine is the large part)"
+  apt-get -q install -y "${missing[@]}"
+  echo "setup: packages installed"
 fi
 
 # Wine takes code page 932 from LC_ALL=ja_JP.UTF-8 even without the locale, but it shows
 # Japanese text on a terminal only when the locale exists.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  echo "setup: making the ja_JP.UTF-8 locale"
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || echo "setup: could not make the ja_JP.UTF-8 locale" >&2
 fi

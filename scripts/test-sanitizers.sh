@@ -33,4 +33,20 @@ stage "valgrind: memcheck over the native test programs"
 scripts/valgrind-tests.sh
 
 stage "fuzz: both libraries against the reference model"
-scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target quorvel_fuzz
+# libFuzzer reports every new input and its dictionary: hundreds of lines, kept in a log;
+# shown here are its closing figures, or the end of the log when it found something.
+mkdir -p build/fuzz
+log=build/fuzz/fuzz-run.log
+seconds=${FUZZ_SECONDS:-60}
+echo "fuzz: running for ${seconds}s (its output: $log)"
+if scripts/fuzz.sh "$seconds" >"$log" 2>&1; then
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)
+  echo "fuzz: ${runs:-?} runs in ${seconds}s, no crash, no leak, no difference from the reference; ${added:-0} new inputs in build/fuzz/corpus"
+else
+  echo "fuzz: FAILED; the end of $log:"
+  tail -60 "$log"
+  exit 1
+fi

@@ -1,13 +1,16 @@
 // large_value_test.cpp - a title of half a gibibyte through the real DLL, in a 32-bit
 // process that may use 4 GiB of address space (linked large-address-aware).
 //
-// The title is 536,870,907 bytes of 'a': with its terminator, 536,870,908 UTF-16 units,
-// for which the conversion's wide buffer of 8n + 40 bytes is 2^32 + 8. Computed in a
-// 32-bit size_t that wrapped to 8 bytes, and MultiByteToWideChar wrote the whole title
-// into them. No 32-bit process can have such a buffer, so the answer is NoValue; one that
-// could would give the exact size. Either way nothing is written and the host lives.
+// The title is "星" and 536,870,906 bytes of 'a', in a list declared UTF-8: not ASCII, so
+// the lookup must convert it (a value of ASCII alone is handed over as it is and never
+// reaches the conversion). With its terminator it is 536,870,908 UTF-16 units, for which
+// the conversion's wide buffer of 8n + 40 bytes is 2^32 + 8. Computed in a 32-bit size_t
+// that wrapped to 8 bytes, and MultiByteToWideChar wrote the whole title into them. No
+// 32-bit process can have such a buffer, so the answer is NoValue; one that could would
+// give the exact size of the converted title ("星" is two bytes in code page 932). Either
+// way nothing is written and the host lives.
 //
-// It needs about 1 GiB (the list and the plug-in's copy of the value) and a few seconds
+// It needs about 1 GiB (the list and the conversion's copy of the value) and a few seconds
 // under Wine, and only a 32-bit Windows process has the size_t in which the size wraps:
 // everywhere else it skips.
 #include <gtest/gtest.h>
@@ -27,7 +30,11 @@
 namespace quorvel::test {
 namespace {
 
-constexpr size_t kTitleBytes = 536870907;
+// U+661F in UTF-8, one UTF-16 unit, and in code page 932.
+constexpr const char kStarUtf8[] = "\xE6\x98\x9F";
+constexpr const char kStarCp932[] = "\x90\xAF";
+constexpr size_t kFillerBytes = 536870906;
+constexpr size_t kConvertedBytes = sizeof kStarCp932 - 1 + kFillerBytes;
 constexpr const char *kCrc = "0A1B2C3D";
 
 #if defined(_WIN32)
@@ -47,14 +54,18 @@ constexpr bool kWindows = false;
 constexpr bool kThirtyTwoBitWindows = false;
 #endif
 
-// A UTF-8 list with one entry whose title is kTitleBytes of 'a', in a single allocation:
-// building it from pieces would need several copies of the title at once.
+// A list declared UTF-8 with one entry whose title is "星" and kFillerBytes of 'a', in a
+// single allocation: building it from pieces would need several copies of the title at
+// once.
 std::string ListWithHugeTitle() {
   const std::string small = GameList({Game(kCrc, {{"TITLE", "@"}})});
   const size_t at = small.find('@');
   std::string list;
-  list.reserve(small.size() - 1 + kTitleBytes);
-  list.append(small, 0, at).append(kTitleBytes, 'a').append(small, at + 1, std::string::npos);
+  list.reserve(small.size() - 1 + sizeof kStarUtf8 - 1 + kFillerBytes);
+  list.append(small, 0, at)
+      .append(kStarUtf8)
+      .append(kFillerBytes, 'a')
+      .append(small, at + 1, std::string::npos);
   return list;
 }
 
@@ -83,7 +94,7 @@ TEST(LargeValue, HalfGibibyteTitleGivesNoValueOrItsSizeAndWritesNothingElse) {
     int32_t resultIfMemoryCanBeHad;
   };
   const Request requests[] = {
-      {"size query", 0, static_cast<int32_t>(kTitleBytes + 1)},
+      {"size query", 0, static_cast<int32_t>(kConvertedBytes + 1)},
       {"fetch into 16 bytes", 16, 15},
   };
   for (const Request &r : requests) {
@@ -93,7 +104,7 @@ TEST(LargeValue, HalfGibibyteTitleGivesNoValueOrItsSizeAndWritesNothingElse) {
         << "result " << call.result;
     EXPECT_EQ(CheckCopyRule(call, r.outSize), "");
     if (call.result >= 0 && r.outSize > 0) {
-      EXPECT_EQ(call.text, std::string(15, 'a'));
+      EXPECT_EQ(call.text, kStarCp932 + std::string(13, 'a'));
     }
   }
 }

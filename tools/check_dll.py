@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
-"""check_dll.py - checks a deliverable DLL as a host and a user would meet it.
+"""check_dll.py - checks a shipped DLL or program as a host and a user would meet it.
 
-Usage: check_dll.py [--imports LIST] DLL [DLL ...]
+Usage: check_dll.py [--imports LIST] FILE [FILE ...]
 
-For each DLL: a PE32 (i386) image whose export table carries its own file name and the
-eleven exports, undecorated, in alphabetical order at ordinals 1 to 11; imports from
-system DLLs only (so a user copies one file), and only functions on the allow-list
-(LIST, by default dll_imports_xp.txt beside this script: what Windows XP SP3 has), each
-by name; exactly one resource, the manifest asking for asInvoker without uiAccess; and
-the file as it is shipped: stripped (no symbol table, no debug sections), no link time
-stamp, ASLR and DEP flags set, and a subsystem and OS version that Windows XP accepts
-(5.01 at most). Reads the PE file directly: no Windows needed.
+Each FILE is a PE32 (i386) image that ships in the release zip: a plug-in DLL (*.dll)
+or the probe (*.exe), and its header must say which of the two it is.
+
+For both: imports from system DLLs only (so a user copies one file), and only functions
+on the allow-list (LIST, by default dll_imports_xp.txt beside this script: what Windows
+XP SP3 has), each by name, a program also from the sections the list marks ".exe only";
+exactly one resource, the manifest asking for asInvoker without uiAccess, under the ID
+at which Windows reads it (2 for a DLL, 1 for a program: a program's manifest under any
+other ID is ignored, and Windows then guesses at its privileges); and the file as it is
+shipped: stripped (no symbol table, no debug sections), no link time stamp, ASLR and DEP
+flags set with the relocations that ASLR needs, and a subsystem and OS version that
+Windows XP accepts (5.01 at most).
+A DLL: an export table that carries its own file name and the eleven exports,
+undecorated, in alphabetical order at ordinals 1 to 11.
+A program: the console subsystem, since the probe is run from cmd.exe and a program of
+the GUI subsystem has no console to write to. No export table is asked of it.
+Reads the PE file directly: no Windows needed.
 """
 import os
 import struct
@@ -21,25 +30,40 @@ EXPORTS = ["GetCountry", "GetGenre", "GetImgNum", "GetMaker", "GetPluginAuthor",
            "GetYear"]
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 RT_MANIFEST = 24
+# The manifest's resource ID: the one a process is started with, and a DLL's own.
+PROGRAM_MANIFEST_ID, DLL_MANIFEST_ID = 1, 2
 DYNAMIC_BASE, NX_COMPAT = 0x0040, 0x0100
+RELOCS_STRIPPED, IMAGE_DLL = 0x0001, 0x2000
+CONSOLE_SUBSYSTEM = 3
+EXE_ONLY = ".exe only"
 XP_VERSION = (5, 1)
 DEFAULT_ALLOW_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dll_imports_xp.txt")
 
 
 def read_allow_list(path):
-    """{dll name in lower case: set of function names} from the allow-list file."""
-    allowed, section = {}, None
+    """{dll name in lower case: {function name: True if only a program may import it}}.
+
+    "[DLL]" starts a section every image may import from; "[DLL] .exe only" one that only
+    a program may: what starts a process, reads a file or writes to a console has no
+    place in a plug-in that a host loads.
+    """
+    allowed, section, exe_only = {}, None, False
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
-            if line.startswith("[") and line.endswith("]"):
-                section = allowed.setdefault(line[1:-1].strip().lower(), set())
+            if line.startswith("["):
+                name, _, rest = line[1:].partition("]")
+                if rest.strip() not in ("", EXE_ONLY):
+                    raise ValueError("%s:%d: a section is \"[DLL]\" or \"[DLL] %s\": %r"
+                                     % (path, number, EXE_ONLY, line))
+                section = allowed.setdefault(name.strip().lower(), {})
+                exe_only = rest.strip() == EXE_ONLY
             elif section is None or not line.isidentifier():
                 raise ValueError("%s:%d: not a [DLL] line or a function name: %r" % (path, number, line))
             else:
-                section.add(line)
+                section[line] = section.get(line, True) and exe_only
     return allowed
 
 
@@ -50,11 +74,12 @@ class Pe:
         if data[pe:pe + 4] != b"PE\0\0":
             raise ValueError("not a PE image")
         (self.machine, sections, self.timestamp, self.symbol_table, self.symbol_count,
-         optional_size, _) = struct.unpack_from("<HHIIIHH", data, pe + 4)
+         optional_size, self.characteristics) = struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         self.magic = struct.unpack_from("<H", data, optional)[0]
         self.os_version = struct.unpack_from("<HH", data, optional + 40)
         self.subsystem_version = struct.unpack_from("<HH", data, optional + 48)
+        self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
         self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         dirs = optional + (96 if self.magic == 0x10B else 112)
         self.dirs = [struct.unpack_from("<II", data, dirs + 8 * i) for i in range(16)]
@@ -136,13 +161,22 @@ def check(path, allowed):
         pe = Pe(f.read())
     if pe.machine != 0x14C or pe.magic != 0x10B:
         problems.append("not a 32-bit (PE32, i386) image")
-    expected_name = os.path.basename(path)
+    program = path.lower().endswith(".exe")
+    if program == bool(pe.characteristics & IMAGE_DLL):
+        problems.append("the header says %s, the name %s" % (
+            "DLL" if pe.characteristics & IMAGE_DLL else "program", "program" if program else "DLL"))
+
     name, functions, listed = pe.exports()
-    if name != expected_name:
-        problems.append("export table names %r, not %r" % (name, expected_name))
-    wanted = [(export, i + 1) for i, export in enumerate(EXPORTS)]
-    if sorted(listed, key=lambda e: e[1]) != wanted or functions != len(EXPORTS):
-        problems.append("exports %r, wanted %r" % (sorted(listed, key=lambda e: e[1]), wanted))
+    if not program:
+        expected_name = os.path.basename(path)
+        if name != expected_name:
+            problems.append("export table names %r, not %r" % (name, expected_name))
+        wanted = [(export, i + 1) for i, export in enumerate(EXPORTS)]
+        if sorted(listed, key=lambda e: e[1]) != wanted or functions != len(EXPORTS):
+            problems.append("exports %r, wanted %r" % (sorted(listed, key=lambda e: e[1]), wanted))
+    elif pe.subsystem != CONSOLE_SUBSYSTEM:
+        problems.append("subsystem %d, not the console (3): run from cmd.exe it would have "
+                        "nowhere to write" % pe.subsystem)
 
     imports = pe.imports()
     for dll, names in imports:
@@ -150,18 +184,26 @@ def check(path, allowed):
             problems.append("imports from %s: a user would need more than the one file, or a "
                             "system DLL the plug-in has no use for" % dll)
             continue
-        listed_for_dll = allowed.get(dll.lower(), set())
+        listed_for_dll = allowed.get(dll.lower(), {})
         for function in names:
             if function not in listed_for_dll:
                 problems.append("imports %s!%s, which is not on the allow-list of functions "
                                 "Windows XP SP3 has" % (dll, function))
+            elif listed_for_dll[function] and not program:
+                problems.append("imports %s!%s, which the allow-list grants a program only: "
+                                "a plug-in has no use for it" % (dll, function))
 
+    manifest_id = PROGRAM_MANIFEST_ID if program else DLL_MANIFEST_ID
     resources = pe.resources()
     if len(resources) != 1:
-        problems.append("%d resources, wanted exactly one" % len(resources))
+        problems.append("%d resources, wanted exactly one, the manifest" % len(resources))
     elif resources[0][0] != RT_MANIFEST:
         problems.append("the one resource is of type %d, not a manifest" % resources[0][0])
     else:
+        if resources[0][1] != manifest_id:
+            problems.append("the manifest is resource %d, not %d: Windows reads a %s's "
+                            "manifest from %d only" % (resources[0][1], manifest_id,
+                                                       "program" if program else "DLL", manifest_id))
         manifest = resources[0][3].decode("utf-8", "replace")
         if 'level="asInvoker"' not in manifest or 'uiAccess="false"' not in manifest:
             problems.append("the manifest does not ask for asInvoker without uiAccess")
@@ -176,17 +218,21 @@ def check(path, allowed):
     for flag, what in ((DYNAMIC_BASE, "DYNAMIC_BASE (ASLR)"), (NX_COMPAT, "NX_COMPAT (DEP)")):
         if not pe.dll_characteristics & flag:
             problems.append("DllCharacteristics lacks %s" % what)
+    # Without relocations Windows cannot move the image, whatever DYNAMIC_BASE says.
+    if pe.characteristics & RELOCS_STRIPPED or not pe.dirs[5][0]:
+        problems.append("no base relocations: the image cannot be moved, so ASLR cannot apply")
     for field, version in (("subsystem", pe.subsystem_version), ("OS", pe.os_version)):
         if tuple(version) > XP_VERSION:
-            problems.append("%s version %d.%02d: Windows XP refuses a DLL that asks for more than 5.01"
-                            % (field, version[0], version[1]))
+            problems.append("%s version %d.%02d: Windows XP refuses an image that asks for more "
+                            "than 5.01" % (field, version[0], version[1]))
 
     for problem in problems:
         print("%s: %s" % (path, problem))
     if not problems:
-        print("%s: PE32, stripped, %d exports at ordinals 1-%d, imports %s, one manifest resource"
-              % (path, len(listed), len(listed),
-                 ", ".join("%d from %s" % (len(names), dll) for dll, names in imports)))
+        what = ("console program" if program else
+                "%d exports at ordinals 1-%d" % (len(listed), len(listed)))
+        print("%s: PE32, stripped, %s, imports %s, one manifest resource"
+              % (path, what, ", ".join("%d from %s" % (len(names), dll) for dll, names in imports)))
     return not problems
 
 

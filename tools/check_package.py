@@ -4,11 +4,12 @@
 Usage: check_package.py ZIP BUILD_DIR
 
 Unpacks ZIP into a scratch folder and checks: it holds one folder named after the zip
-with exactly the two DLLs, README.txt and SHA256SUMS; the DLLs are the ones in BUILD_DIR
-(so the zip is not stale); SHA256SUMS names both with their true SHA-256; the guide is
-UTF-8 with a byte order mark and CRLF line ends only (Notepad on old Windows shows a
-file with bare LF as one line) and speaks of both DLLs and code page 932 in both
-languages; and check_dll.py passes on the unpacked DLLs.
+with exactly the two DLLs, the probe (quorvel-probe.exe), README.txt and SHA256SUMS; the
+DLLs and the probe are the ones in BUILD_DIR (so the zip is not stale); SHA256SUMS names
+every other file of the zip with its true SHA-256; the guide is UTF-8 with a byte order
+mark and CRLF line ends only (Notepad on old Windows shows a file with bare LF as one
+line), speaks of both DLLs and code page 932 in both languages and tells how to check a
+list with the probe; and check_dll.py passes on the unpacked DLLs and probe.
 """
 import hashlib
 import os
@@ -19,11 +20,20 @@ import tempfile
 import zipfile
 
 DLLS = ["Quorvel.dll", "Quorvel_PriceNumeric.dll"]
-FILES = sorted(DLLS + ["README.txt", "SHA256SUMS"])
-# What a user must learn from the guide, in each language.
+PROBE = "quorvel-probe.exe"
+BUILT = DLLS + [PROBE]
+SUMMED = BUILT + ["README.txt"]
+FILES = sorted(SUMMED + ["SHA256SUMS"])
+# What a user must learn from the guide, in each language: which DLL, where it goes, the
+# code page, the sums, and how to check a list with the probe (a path with spaces and
+# Japanese quoted, the lines it prints and what its exit status means).
 GUIDE_MUST_SAY = ["Quorvel.dll", "Quorvel_PriceNumeric.dll", "932", "SHA256SUMS",
                   "日本語", "どちらの DLL", "コピー", "Which DLL", "Copy the DLL",
-                  "FieldNotFound", "&amp;lt;", "KeyNotFound"]
+                  "FieldNotFound", "&amp;lt;", "KeyNotFound",
+                  PROBE, 'quorvel-probe.exe --lint "C:\\Users\\', 'ゲーム リスト.xml"',
+                  "FILE:LINE: error|warning: CRC:", "--fail-on error", "--lang ja", "--lang en",
+                  "リストの確認", "Checking a list", "終了ステータス", "Exit status",
+                  "UTF-8"]
 
 
 def check(zip_path, build_dir):
@@ -41,16 +51,16 @@ def check(zip_path, build_dir):
             with open(os.path.join(unpacked, name), "rb") as f:
                 return f.read()
 
-        for dll in DLLS:
-            with open(os.path.join(build_dir, dll), "rb") as f:
-                if f.read() != read(dll):
-                    problems.append("%s differs from %s in the build: a stale package" % (dll, build_dir))
+        for built in BUILT:
+            with open(os.path.join(build_dir, built), "rb") as f:
+                if f.read() != read(built):
+                    problems.append("%s differs from %s in the build: a stale package" % (built, build_dir))
 
         sums = {}
         for line in read("SHA256SUMS").decode("ascii").splitlines():
             digest, _, name = line.partition("  ")
             sums[name] = digest
-        truth = {dll: hashlib.sha256(read(dll)).hexdigest() for dll in DLLS}
+        truth = {name: hashlib.sha256(read(name)).hexdigest() for name in SUMMED}
         if sums != truth:
             problems.append("SHA256SUMS says %s, the files are %s" % (sums, truth))
 
@@ -74,11 +84,11 @@ def check(zip_path, build_dir):
             problems.append("README.txt does not mention %s" % ", ".join(missing))
 
         check_dll = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_dll.py")
-        result = subprocess.run([sys.executable, check_dll] + [os.path.join(unpacked, d) for d in DLLS],
+        result = subprocess.run([sys.executable, check_dll] + [os.path.join(unpacked, b) for b in BUILT],
                                 capture_output=True, text=True)
         sys.stdout.write(result.stdout.replace(scratch + os.sep, ""))
         if result.returncode != 0:
-            problems.append("check_dll.py fails on the unpacked DLLs")
+            problems.append("check_dll.py fails on the unpacked DLLs or probe")
     return problems
 
 

@@ -1,5 +1,5 @@
-# cmake -DPYTHON=... -DCHECK=check_dll.py -DDLL=... -DNAMED=TEXT -P expect_rejected.cmake
-# Passes when the check fails on DLL and its report names TEXT.
+# cmake -DPYTHON=... -DCHECK=check_dll.py|check-cpu.py -DDLL=FILE -DNAMED=TEXT -P expect_rejected.cmake
+# Passes when the check fails on FILE (a DLL or a program) and its report names TEXT.
 execute_process(COMMAND ${PYTHON} ${CHECK} ${DLL}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
