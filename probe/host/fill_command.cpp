@@ -96,6 +96,25 @@ int Interrupted(size_t done, size_t total) {
   return kExitInterrupted;
 }
 
+// The rows one after the other, with the progress line, until the last or a Ctrl-C (then
+// stats->interrupted): fillOne(index, seconds so far) fills and prints one row and says
+// whether its output could be written; false stops the run at once.
+template <typename FillOne>
+bool FillEntries(const Entries &entries, FillStats *stats, FillOne &&fillOne) {
+  const InterruptCatcher interrupt;
+  ProgressDisplay progress(entries.keyOffsets);
+  for (size_t i = 0; i < entries.crcs.size(); ++i) {
+    if (interrupt.Caught()) {
+      stats->interrupted = true;
+      progress.Stop(i);
+      return true;
+    }
+    if (!fillOne(i, progress.Elapsed())) return false;
+    progress.Update(i + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunFill(const Options &options, const LoadedPlugin &plugin, const std::string &list,
@@ -110,23 +129,14 @@ int RunFill(const Options &options, const LoadedPlugin &plugin, const std::strin
   if (!WriteUtf8(Stream::Out, printer->Begin())) return OutputFailed();
   FillStats stats;
   bool failing = false;
-  {
-    const InterruptCatcher interrupt;
-    ProgressDisplay progress(entries.keyOffsets);
-    for (size_t i = 0; i < entries.crcs.size(); ++i) {
-      if (interrupt.Caught()) {
-        stats.interrupted = true;
-        progress.Stop(i);
-        break;
-      }
-      const Row row = TimedRow(plugin, list, entries.crcs[i], options.crcKind, &stats);
-      failing |= row.Fails();
-      std::string text = printer->Add(row);
-      if (text.empty() && progress.Elapsed() > kSettleSeconds) text = printer->Settle();
-      if (!text.empty() && !WriteUtf8(Stream::Out, text)) return OutputFailed();
-      progress.Update(i + 1);
-    }
-  }
+  const bool written = FillEntries(entries, &stats, [&](size_t i, double elapsed) {
+    const Row row = TimedRow(plugin, list, entries.crcs[i], options.crcKind, &stats);
+    failing |= row.Fails();
+    std::string text = printer->Add(row);
+    if (text.empty() && elapsed > kSettleSeconds) text = printer->Settle();
+    return text.empty() || WriteUtf8(Stream::Out, text);
+  });
+  if (!written) return OutputFailed();
   const Rendered end = printer->End(stats);
   if (!WriteUtf8(Stream::Out, end.out)) return OutputFailed();
   WriteUtf8(Stream::Err, end.summary);
@@ -154,33 +164,24 @@ int RunDiff(const Options &options, const LoadedPlugin &plugin, const LoadedPlug
   }
   FillStats stats;
   size_t cells = 0, rows = 0;
-  {
-    const InterruptCatcher interrupt;
-    ProgressDisplay progress(entries.keyOffsets);
-    for (size_t i = 0; i < entries.crcs.size(); ++i) {
-      if (interrupt.Caught()) {
-        stats.interrupted = true;
-        progress.Stop(i);
-        break;
-      }
-      const Row a = TimedRow(plugin, list, entries.crcs[i], options.crcKind, &stats);
-      const Row b = TimedRow(other, list, entries.crcs[i], options.crcKind, &stats);
-      std::string text;
-      bool differs = false;
-      for (size_t c = 0; c < kColumns; ++c) {
-        if (a.cells[c].result == b.cells[c].result && a.cells[c].text == b.cells[c].text) continue;
-        differs = true;
-        ++cells;
-        std::vector<std::string> line = {CrcText(listIsUtf8, a.crc), kColumnNames[c],
-                                         CellText(a.cells[c], c), CellText(b.cells[c], c)};
-        text += csv ? csvLine(std::move(line)) : table.Add(std::move(line));
-      }
-      rows += differs;
-      if (!csv && text.empty() && progress.Elapsed() > kSettleSeconds) text = table.Settle();
-      if (!text.empty() && !WriteUtf8(Stream::Out, text)) return OutputFailed();
-      progress.Update(i + 1);
+  const bool written = FillEntries(entries, &stats, [&](size_t i, double elapsed) {
+    const Row a = TimedRow(plugin, list, entries.crcs[i], options.crcKind, &stats);
+    const Row b = TimedRow(other, list, entries.crcs[i], options.crcKind, &stats);
+    std::string text;
+    bool differs = false;
+    for (size_t c = 0; c < kColumns; ++c) {
+      if (a.cells[c].result == b.cells[c].result && a.cells[c].text == b.cells[c].text) continue;
+      differs = true;
+      ++cells;
+      std::vector<std::string> line = {CrcText(listIsUtf8, a.crc), kColumnNames[c],
+                                       CellText(a.cells[c], c), CellText(b.cells[c], c)};
+      text += csv ? csvLine(std::move(line)) : table.Add(std::move(line));
     }
-  }
+    rows += differs;
+    if (!csv && text.empty() && elapsed > kSettleSeconds) text = table.Settle();
+    return text.empty() || WriteUtf8(Stream::Out, text);
+  });
+  if (!written) return OutputFailed();
   stats.entries /= 2;  // each entry was filled twice
   const std::string summary =
       Say(msg::kDiffSummary,
