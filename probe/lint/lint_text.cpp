@@ -58,15 +58,6 @@ size_t FirstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool LooksLikeUtf8(std::string_view text) {
-  bool high = false;
-  for (size_t i = 0; i + 8 <= text.size() && !high; i += 8) high = HasHighByte(text.data() + i);
-  for (size_t i = text.size() & ~size_t{7}; i < text.size() && !high; ++i) {
-    high = static_cast<unsigned char>(text[i]) >= 0x80;
-  }
-  return high && FirstInvalidUtf8(text) == std::string_view::npos;
-}
-
 bool LooksLikeUtf16(std::string_view text) {
   if (text.size() < 2) return false;
   const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);

@@ -11,10 +11,6 @@ namespace quorvel::probe::lint {
 // (overlong forms, surrogates and code points above U+10FFFF included), or npos.
 size_t FirstInvalidUtf8(std::string_view text);
 
-// True when the text holds a byte above 0x7F and all of it is well-formed UTF-8: text
-// in code page 932 with Japanese in it practically never is.
-bool LooksLikeUtf8(std::string_view text);
-
 // UTF-16 as a host would be handed it: a byte-order mark, or NUL bytes in every other
 // position of the opening bytes.
 bool LooksLikeUtf16(std::string_view text);

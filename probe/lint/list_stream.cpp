@@ -78,7 +78,6 @@ bool ListStream::Rewind(std::string *error) {
   line_ = 1;
   eof_ = sawNul_ = false;
   first_ = true;
-  nulOffset_ = textBytes_ = 0;
   nulLine_ = 0;
   return true;
 }
@@ -116,7 +115,6 @@ bool ListStream::Fill(std::string *error) {
   if (nul != nullptr) {
     const size_t at = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data());
     sawNul_ = true;
-    nulOffset_ = bufferOffset_ + at;
     buffer_.resize(at);
     eof_ = true;
   }
@@ -159,7 +157,6 @@ bool ListStream::Next(Piece *piece, std::string *error) {
   line_ += CountLineBreaks(piece->text);
   start_ += piece->text.size();
   scanned_ = start_;
-  textBytes_ = bufferOffset_ + start_;
   if (sawNul_ && start_ >= buffer_.size()) nulLine_ = line_;
   return true;
 }

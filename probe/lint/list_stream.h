@@ -49,11 +49,9 @@ class ListStream {
 
   // After a pass: whether a NUL ended the text, and where.
   bool SawNul() const { return sawNul_; }
-  uint64_t NulOffset() const { return nulOffset_; }
   size_t NulLine() const { return nulLine_; }
   // The first bytes of the file (up to 4), for a byte-order mark or UTF-16.
   std::string_view Head() const { return head_; }
-  uint64_t TextBytes() const { return textBytes_; }
   // Whether reading stopped because the text went on past the limit.
   bool TooLarge() const { return tooLarge_; }
   uint64_t Limit() const { return limit_; }
@@ -74,7 +72,6 @@ class ListStream {
   uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   size_t line_ = 1;
   bool eof_ = false, sawNul_ = false, first_ = true;
-  uint64_t nulOffset_ = 0, textBytes_ = 0;
   size_t nulLine_ = 0;
   std::string head_;
 };

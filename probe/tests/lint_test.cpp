@@ -436,7 +436,9 @@ TEST(Lint, RepeatsInOneEntryAreCounted) {
   for (const Diagnostic &d : result.diagnostics) {
     if (d.check != Check::kKeySpace) continue;
     ++spaces;
-    if (d.hidden > 0) EXPECT_NE(d.message.find("(and 980 more like it in this entry, not shown)"), std::string::npos);
+    if (d.hidden > 0) {
+      EXPECT_NE(d.message.find("(and 980 more like it in this entry, not shown)"), std::string::npos);
+    }
   }
   EXPECT_EQ(spaces, 20u);
   EXPECT_EQ(result.counts.errors, 1000u);
