@@ -153,6 +153,16 @@ std::vector<KeyCase> Cases() {
   for (size_t at = 0; at < 70; ++at) {
     c.push_back({"key moved through blocks", Filler(at) + k8 + Filler(64), "ABCD12", 8, at, true});
   }
+  // A CRC passed at its full width (one form, its third anchor 8 bytes on, which the widest
+  // path tests from aligned loads alone), moved across several blocks, with the
+  // declaration test riding along (no "?>") and settled before it.
+  for (size_t at = 0; at < 200; ++at) {
+    const std::string full = Key("1234ABCD");
+    c.push_back({"full-width key moved through blocks", Filler(at) + full + Filler(70), "1234ABCD",
+                 8, at, true});
+    c.push_back({"full-width key moved through blocks, declared",
+                 "<?xml?>" + Filler(at) + full + Filler(70), "1234ABCD", 8, 7 + at, true});
+  }
   // Keys on both sides of where FindKey hands the scan from SSE2 over to AVX2, which is
   // 64 KiB into the text, give or take the text's alignment.
   for (size_t at = 65536 - 96; at < 65536 + 96; at += 7) {

@@ -7,9 +7,11 @@
 //   uint64_t NulBits(block)                         the NUL bytes of 64 aligned bytes
 //   uint64_t FirstAnchorBits<P, D>(block, s)        positions whose first anchor agrees
 //   uint64_t CandidateBits<P, D>(block, s)          positions whose every anchor agrees
-//   bool MayHold<P, D>(block, s)                    a candidate in block, or a NUL in the
+//   bool MayHold<P, D, S>(block, s)                 a candidate in block, or a NUL in the
 //                                                   64 bytes after it: the one branch of
-//                                                   the loop
+//                                                   the loop; with S, for one pattern whose
+//                                                   third anchor lies kShiftedThirdAt on
+//                                                   (0: no such test)
 // P is the number of patterns (0 to 2), D whether the declaration pair rides along.
 //
 // One step covers 64 aligned bytes. Its candidates need the anchors of every position in
@@ -59,7 +61,7 @@ QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t
   return true;
 }
 
-template <int Patterns, bool Declaration>
+template <int Patterns, bool Declaration, bool Shifted = false>
 QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
                                         const VecProbes &s) {
   const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
@@ -75,7 +77,7 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   for (;;) {
     block += 64;
     if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
-    if (MayHold<Patterns, Declaration>(block, s) &&
+    if (MayHold<Patterns, Declaration, Shifted>(block, s) &&
         Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
       return out;
     }
@@ -89,6 +91,9 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
                                                       const ProbeSet &set) {
   const VecProbes s = Broadcast(set);
   const int n = set.patternCount;
+  if (kShiftedThirdAt != 0 && n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) {
+    return set.declaration ? Scan<1, true, true>(from, stop, s) : Scan<1, false, true>(from, stop, s);
+  }
   if (set.declaration) {
     if (n == 0) return Scan<0, true>(from, stop, s);
     if (n == 1) return Scan<1, true>(from, stop, s);
