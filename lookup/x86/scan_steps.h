@@ -10,8 +10,9 @@
 //   bool MayHold<P, D, S>(block, s)                 a candidate in block, or a NUL in the
 //                                                   64 bytes after it: the one branch of
 //                                                   the loop; with S, for one pattern whose
-//                                                   third anchor lies kShiftedThirdAt on
-//                                                   (0: no such test)
+//                                                   third anchor lies kShiftedThirdAt on, or
+//                                                   the declaration pair alone (0: no such
+//                                                   test)
 // P is the number of patterns (0 to 2), D whether the declaration pair rides along.
 //
 // One step covers 64 aligned bytes. Its candidates need the anchors of every position in
@@ -94,6 +95,7 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
   if (kShiftedThirdAt != 0 && n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) {
     return set.declaration ? Scan<1, true, true>(from, stop, s) : Scan<1, false, true>(from, stop, s);
   }
+  if (kShiftedThirdAt != 0 && n == 0 && set.declaration) return Scan<0, true, true>(from, stop, s);
   if (set.declaration) {
     if (n == 0) return Scan<0, true>(from, stop, s);
     if (n == 1) return Scan<1, true>(from, stop, s);
