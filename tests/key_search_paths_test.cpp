@@ -337,6 +337,28 @@ TEST(KeySearchPaths, TheDeclarationAnswerFollowsTheKeyOnEveryPath) {
                    "ABCD12", 8, 0, true});
   cases.push_back({"and before the end of a declaration", decoys + "?>" + key + "UTF-8", "ABCD12",
                    8, 0, true});
+  // A key of one form at full width, with "UTF-8" or "?>" well inside a text that holds
+  // nothing else the filter looks for, before the key and after it: the pair must be
+  // found by the scan's main loop, which otherwise passes over whole blocks.
+  const std::string full = Key("1234ABCD");
+  const auto quiet = [](size_t n) {
+    std::string q;
+    while (q.size() < n) q += "Quiet text 0123 of letters, digits and spaces ";
+    q.resize(n);
+    return q;
+  };
+  for (size_t at = 0; at < 200; at += 9) {
+    cases.push_back({"full-width key, UTF-8 before it",
+                     quiet(at) + "UTF-8" + quiet(200) + full + quiet(100), "1234ABCD", 8, 0, true});
+    cases.push_back({"full-width key, UTF-8 after it",
+                     quiet(150) + full + quiet(at) + "utf-8" + quiet(200), "1234ABCD", 8, 0, true});
+    cases.push_back({"full-width key, a declaration's end before it",
+                     quiet(at) + "?>" + quiet(200) + full + "UTF-8" + quiet(100), "1234ABCD", 8, 0,
+                     true});
+    cases.push_back({"full-width key, a declaration's end after it",
+                     quiet(150) + full + quiet(at) + "?>" + quiet(100) + "UTF-8", "1234ABCD", 8, 0,
+                     true});
+  }
   for (const KeyCase &k : cases) ExpectAllPathsAgree(k, false);
 }
 
