@@ -92,10 +92,15 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
                                                       const ProbeSet &set) {
   const VecProbes s = Broadcast(set);
   const int n = set.patternCount;
-  if (kShiftedThirdAt != 0 && n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) {
-    return set.declaration ? Scan<1, true, true>(from, stop, s) : Scan<1, false, true>(from, stop, s);
+  // The shuffled test only on text from beyond the L2 cache (ProbeSet::farFrom): there it
+  // saves the unaligned loads' second cache lines, in L2 it costs more than they do. A run
+  // ends at the next candidate, so the choice is made again often.
+  if (kShiftedThirdAt != 0 && reinterpret_cast<uintptr_t>(from) >= set.farFrom) {
+    if (n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) {
+      return set.declaration ? Scan<1, true, true>(from, stop, s) : Scan<1, false, true>(from, stop, s);
+    }
+    if (n == 0 && set.declaration) return Scan<0, true, true>(from, stop, s);
   }
-  if (kShiftedThirdAt != 0 && n == 0 && set.declaration) return Scan<0, true, true>(from, stop, s);
   if (set.declaration) {
     if (n == 0) return Scan<0, true>(from, stop, s);
     if (n == 1) return Scan<1, true>(from, stop, s);
