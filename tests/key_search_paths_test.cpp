@@ -258,25 +258,26 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
     if (!KeySearchPathAvailable(p.path)) continue;
     for (size_t shift = 0; shift < 64; ++shift) {
       // The widest path filters text beyond its first MiB otherwise than text near the
-      // start (ScanContext::NearBytes): both filters, here on the same short texts.
-      for (const size_t near : {ScanContext::kNearBytes, size_t{0}}) {
+      // start (ScanContext::NearBytes): each filter alone, and the hand-over from one to
+      // the other within these short texts.
+      for (const size_t nearBytes : {ScanContext::kNearBytes, size_t{0}, size_t{100}}) {
         // The bytes before the text share its first block; they are neither part of it nor
         // its end, so a key or a NUL there must change nothing.
         for (const std::string &before : {keysBefore, nulsBefore}) {
           std::memcpy(startPages.begin(), before.data() + before.size() - shift, shift);
           const char *t1 = PlaceAt(startPages.begin() + shift, k.text);
           ScanContext context(p.path);
-          context.SetNearBytes(near);
+          context.SetNearBytes(nearBytes);
           const KeyLookup found = FindKeyAndDeclaration(t1, keys, context);
           const KeyMatch m1 = found.key;
           EXPECT_EQ(m1.pos, reference.pos)
-              << k.what << ", " << p.name << ", near " << near << ", start +" << shift;
+              << k.what << ", " << p.name << ", near " << nearBytes << ", start +" << shift;
           if (m1.pos != kNotFound) {
             // Left unsettled, the test goes on from where the pass stopped.
             const bool utf8 = DeclaresUtf8(t1, found, context);
             ScanContext scalar(KeySearchPath::kScalar);
             EXPECT_EQ(utf8, DeclaresUtf8(t1, 0, scalar))
-                << k.what << ", " << p.name << ", near " << near << ", declaration";
+                << k.what << ", " << p.name << ", near " << nearBytes << ", declaration";
           }
           if (reference.pos != kNotFound) {
             EXPECT_EQ(m1.length, reference.length) << k.what;
@@ -286,11 +287,11 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
         const std::string shifted = std::string(shift, '.') + k.text;
         const char *t2 = PlaceAt(endPages.end() - shifted.size() - 1, shifted);
         ScanContext context(p.path);
-        context.SetNearBytes(near);
+        context.SetNearBytes(nearBytes);
         const KeyMatch m2 = FindKeyAndDeclaration(t2, keys, context).key;
         const size_t want = reference.pos == kNotFound ? kNotFound : reference.pos + shift;
         EXPECT_EQ(m2.pos, want)
-            << k.what << ", " << p.name << ", near " << near << ", NUL at a page end, +" << shift;
+            << k.what << ", " << p.name << ", near " << nearBytes << ", NUL at a page end, +" << shift;
         if (reference.pos != kNotFound) {
           EXPECT_EQ(m2.length, reference.length) << k.what;
         }

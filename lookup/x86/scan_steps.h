@@ -85,6 +85,17 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   }
 }
 
+// One pattern (or none) with the declaration pair as it comes, with the shuffled test or
+// without it.
+template <bool Shifted>
+QS_ATTRIBUTES QS_NO_ASAN inline BlockScan ScanShiftable(const unsigned char *from,
+                                                         const unsigned char *stop,
+                                                         const VecProbes &s, const ProbeSet &set) {
+  if (set.patternCount == 0) return Scan<0, true, Shifted>(from, stop, s);
+  return set.declaration ? Scan<1, true, Shifted>(from, stop, s)
+                         : Scan<1, false, Shifted>(from, stop, s);
+}
+
 }  // namespace
 
 QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
@@ -93,13 +104,19 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
   const VecProbes s = Broadcast(set);
   const int n = set.patternCount;
   // The shuffled test only on text from beyond the L2 cache (ProbeSet::farFrom): there it
-  // saves the unaligned loads' second cache lines, in L2 it costs more than they do. A run
-  // ends at the next candidate, so the choice is made again often.
-  if (kShiftedThirdAt != 0 && reinterpret_cast<uintptr_t>(from) >= set.farFrom) {
-    if (n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) {
-      return set.declaration ? Scan<1, true, true>(from, stop, s) : Scan<1, false, true>(from, stop, s);
+  // saves the unaligned loads' second cache lines, in L2 it costs more than they do.
+  if constexpr (kShiftedThirdAt != 0) {
+    if ((n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) || (n == 0 && set.declaration)) {
+      const uintptr_t farFrom = (set.farFrom + 63) & ~uintptr_t{63};
+      if (reinterpret_cast<uintptr_t>(from) < farFrom) {
+        const unsigned char *nearEnd = reinterpret_cast<const unsigned char *>(farFrom);
+        if (stop != nullptr && stop <= nearEnd) return ScanShiftable<false>(from, stop, s, set);
+        const BlockScan r = ScanShiftable<false>(from, nearEnd, s, set);
+        if (r.state != BlockScan::kStopped) return r;
+        from = r.resume;
+      }
+      return ScanShiftable<true>(from, stop, s, set);
     }
-    if (n == 0 && set.declaration) return Scan<0, true, true>(from, stop, s);
   }
   if (set.declaration) {
     if (n == 0) return Scan<0, true>(from, stop, s);
