@@ -85,15 +85,13 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   }
 }
 
-// One pattern (or none) with the declaration pair as it comes, with the shuffled test or
-// without it.
+// One pattern (or none) with the declaration pair, with the shuffled test or without it.
 template <bool Shifted>
 QS_ATTRIBUTES QS_NO_ASAN inline BlockScan ScanShiftable(const unsigned char *from,
                                                          const unsigned char *stop,
                                                          const VecProbes &s, const ProbeSet &set) {
   if (set.patternCount == 0) return Scan<0, true, Shifted>(from, stop, s);
-  return set.declaration ? Scan<1, true, Shifted>(from, stop, s)
-                         : Scan<1, false, Shifted>(from, stop, s);
+  return Scan<1, true, Shifted>(from, stop, s);
 }
 
 }  // namespace
@@ -103,10 +101,12 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
                                                       const ProbeSet &set) {
   const VecProbes s = Broadcast(set);
   const int n = set.patternCount;
-  // The shuffled test only on text from beyond the L2 cache (ProbeSet::farFrom): there it
-  // saves the unaligned loads' second cache lines, in L2 it costs more than they do.
+  // The shuffled test only while the declaration test rides along, and only on text from
+  // beyond the L2 cache (ProbeSet::farFrom): there it saves the unaligned loads' second
+  // cache lines; in L2 it costs more than they do, and for a key alone the measurements
+  // came out even.
   if constexpr (kShiftedThirdAt != 0) {
-    if ((n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt) || (n == 0 && set.declaration)) {
+    if (set.declaration && (n == 0 || (n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt))) {
       const uintptr_t farFrom = (set.farFrom + 63) & ~uintptr_t{63};
       if (reinterpret_cast<uintptr_t>(from) < farFrom) {
         const unsigned char *nearEnd = reinterpret_cast<const unsigned char *>(farFrom);
