@@ -1,7 +1,7 @@
 // lookup_timer.cpp - the Windows-side benchmark: the real DLL, loaded with LoadLibrary,
-// against a copying reference lookup and an SSE2 scan for the NUL (for a fill: of what each
-// call cannot help reading), timed with QueryPerformanceCounter. Prints the median of
-// several runs per case, per call.
+// against a copying reference lookup and the widest plain scan for the NUL the CPU has
+// (AVX2, else SSE2; for a fill: of what each call cannot help reading), timed with
+// QueryPerformanceCounter. Prints the median of several runs per case, per call.
 #include <windows.h>
 
 #include <algorithm>
@@ -75,6 +75,8 @@ int main(int argc, char **argv) {
       eightMiB, quorvel::bench::WithoutDeclaration(eightMiB, "8MiB-undeclared"),
       quorvel::bench::WithMarkerAttributes(eightMiB, "8MiB-attributes"), sixThousand,
       quorvel::bench::WithoutDeclaration(sixThousand, "6000entries-undeclared")};
+  std::printf("floor: the %s scan for the NUL (the widest plain scan this CPU has)\n",
+              quorvel::bench::WidestIsAvx2() ? "AVX2" : "SSE2");
   std::printf("%-32s %12s %12s %12s %9s %9s\n", "case (median, per call)", "ours ns", "copying ns",
               "floor ns", "ours/flr", "copy/ours");
   auto row = [](const std::string &name, double ours, double copying, double floor) {
@@ -93,7 +95,7 @@ int main(int argc, char **argv) {
   for (const GameList &l : lists) {
     if (!only.empty() && l.name != only) continue;
     const char *text = l.text.c_str();
-    const double floor = Median([&] { g_sink = static_cast<long long>(quorvel::bench::Sse2Strlen(text)); });
+    const double floor = Median([&] { g_sink = static_cast<long long>(quorvel::bench::WidestStrlen(text)); });
     const bool variant = l.name.find('-') != std::string::npos;
     if (l.name.rfind("6000entries", 0) != 0) {
       const std::pair<const char *, std::string> cases[] = {
@@ -153,7 +155,7 @@ int main(int argc, char **argv) {
     // The fill's floor: every call reads what it cannot help reading (FillReads).
     const std::vector<size_t> reads = quorvel::bench::FillReads(l);
     const double fstart = Now();
-    for (size_t n : reads) g_sink = static_cast<long long>(quorvel::bench::Sse2Strnlen(text, n));
+    for (size_t n : reads) g_sink = static_cast<long long>(quorvel::bench::WidestStrnlen(text, n));
     const double fillFloor = (Now() - fstart) / static_cast<double>(reads.size());
     row("fill/" + l.name, ours, copying, fillFloor);
     std::printf("%-28s %12.3f %12.3f %12.3f   seconds per whole fill of %zu calls%s\n", "",

@@ -146,14 +146,20 @@ const TextColumn kTextColumns[] = {{"PUBLISHER", &reference::Deliverable::GetMak
 void CompareScanPaths(const std::string &list, const std::string &crc, int32_t crcKind,
                       int32_t outSize) {
   const reference::Deliverable model{false};
+  // Each path as the exports take it, and with the filter for text far from the start
+  // (beyond ScanContext::NearBytes) from the start and from within these short lists.
   for (lookup::ScanPath path : ScanPaths()) {
-    for (const TextColumn &column : kTextColumns) {
-      Buffer got(outSize, Buffer::Kind::normal), want(outSize, Buffer::Kind::normal);
-      const int32_t a = ExtractFieldAlong(path, list.c_str(), crc.c_str(), crcKind, got.out(),
-                                          outSize, column.tag, "ROMCRC", "<GAME>");
-      const int32_t b = (model.*column.model)(list.c_str(), crc.c_str(), crcKind, want.out(), outSize);
-      Compare("scan path " + std::to_string(static_cast<int>(path)) + " " + column.tag, a, b, got,
-              want, outSize, true);
+    for (const size_t nearBytes : {lookup::ScanContext::kNearBytes, size_t{0}, size_t{200}}) {
+      for (const TextColumn &column : kTextColumns) {
+        Buffer got(outSize, Buffer::Kind::normal), want(outSize, Buffer::Kind::normal);
+        const int32_t a = ExtractFieldAlong(path, list.c_str(), crc.c_str(), crcKind, got.out(),
+                                            outSize, column.tag, "ROMCRC", "<GAME>", nearBytes);
+        const int32_t b =
+            (model.*column.model)(list.c_str(), crc.c_str(), crcKind, want.out(), outSize);
+        Compare("scan path " + std::to_string(static_cast<int>(path)) + " near " +
+                    std::to_string(nearBytes) + " " + column.tag,
+                a, b, got, want, outSize, true);
+      }
     }
   }
 }

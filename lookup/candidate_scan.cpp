@@ -168,6 +168,7 @@ CandidateScan::CandidateScan(const char *text, size_t from, const ProbeSet &prob
 }
 
 BlockScan CandidateScan::Run() {
+  probes_.farFrom = reinterpret_cast<uintptr_t>(text_) + context_.NearBytes();
   const unsigned char *stop = nullptr;
   const ScanPath path = context_.PathFor(resume_, &stop);
   if (limit_ != nullptr) {

@@ -43,6 +43,13 @@ class ScanContext {
   // What was read with the interim path before the CPU was asked.
   void Consumed(size_t bytes);
 
+  // How much of a text, from its start, a call takes to be in the L2 cache (a call's
+  // first MiB may have stayed there since the last call read it: an entry's eight calls, a
+  // short list); the AVX-512 path filters text further out otherwise. Tests set it lower.
+  static constexpr size_t kNearBytes = 1 << 20;
+  size_t NearBytes() const { return nearBytes_; }
+  void SetNearBytes(size_t bytes) { nearBytes_ = bytes; }
+
  private:
   void Decide();
 
@@ -54,6 +61,7 @@ class ScanContext {
   ScanPath best_ = ScanPath::kScalar;
   bool confirmAvx512_ = false;            // the record promises AVX-512 F; BW needs the CPU
   size_t firstStretchLeft_ = 128 * 1024;
+  size_t nearBytes_ = kNearBytes;
   // AVX-512 reads about 15 ns per KiB faster than AVX2 here; one trapping cpuid costs up
   // to 9 us under Wine, so it is asked only once a call has read this far.
   static constexpr size_t kAvx512Stretch = 256 * 1024;

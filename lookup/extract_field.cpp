@@ -61,7 +61,8 @@ std::string KeyText(std::string_view crc, std::string_view keyTag) {
 
 int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const char *crc,
                           int32_t crcKind, char **out, int32_t outSize, std::string_view fieldTag,
-                          std::string_view keyTag, std::string_view entryTag) {
+                          std::string_view keyTag, std::string_view entryTag,
+                          size_t nearBytes) {
   if (listText == nullptr || crc == nullptr) return QUORVEL_KEY_NOT_FOUND;
 
   const std::string plainCrc = UpperAscii(crc);
@@ -74,6 +75,7 @@ int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const cha
   // One context for the whole call: the CPU is asked at most once, and only if the
   // scans go far enough to repay it.
   lookup::ScanContext scans(path);
+  scans.SetNearBytes(nearBytes);
   const lookup::KeyLookup found =
       lookup::FindKeyAndDeclaration(listText, {paddedKey, plainKey}, scans);
   const lookup::KeyMatch key = found.key;

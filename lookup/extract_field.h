@@ -24,9 +24,11 @@ int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, cha
 
 // The same along one scan path, for the tests, the fuzzer and the benchmarks, which
 // compare the paths; the exports always take ScanPath::kChosen. The path must be one
-// this CPU can run (ScanPathAvailable).
+// this CPU can run (ScanPathAvailable). nearBytes: how much of the text the scans treat
+// as in the L2 cache (ScanContext::NearBytes), lower in tests of short texts.
 int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const char *crc,
                           int32_t crcKind, char **out, int32_t outSize, std::string_view fieldTag,
-                          std::string_view keyTag, std::string_view entryTag);
+                          std::string_view keyTag, std::string_view entryTag,
+                          size_t nearBytes = lookup::ScanContext::kNearBytes);
 
 }  // namespace quorvel

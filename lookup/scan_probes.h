@@ -52,6 +52,9 @@ struct ProbeSet {
   Probe patterns[2];
   int patternCount = 0;
   bool declaration = false;
+  // Where a path may stop assuming that the text is in the L2 cache (an address; the
+  // scan sets it): the AVX-512 path's shuffled filter pays only on text from further out.
+  uintptr_t farFrom = 0;
 };
 
 // What one run of a scan kernel found.

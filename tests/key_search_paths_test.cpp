@@ -153,6 +153,16 @@ std::vector<KeyCase> Cases() {
   for (size_t at = 0; at < 70; ++at) {
     c.push_back({"key moved through blocks", Filler(at) + k8 + Filler(64), "ABCD12", 8, at, true});
   }
+  // A CRC passed at its full width (one form, its third anchor 8 bytes on, which the widest
+  // path tests from aligned loads alone), moved across several blocks, with the
+  // declaration test riding along (no "?>") and settled before it.
+  for (size_t at = 0; at < 200; ++at) {
+    const std::string full = Key("1234ABCD");
+    c.push_back({"full-width key moved through blocks", Filler(at) + full + Filler(70), "1234ABCD",
+                 8, at, true});
+    c.push_back({"full-width key moved through blocks, declared",
+                 "<?xml?>" + Filler(at) + full + Filler(70), "1234ABCD", 8, 7 + at, true});
+  }
   // Keys on both sides of where FindKey hands the scan from SSE2 over to AVX2, which is
   // 64 KiB into the text, give or take the text's alignment.
   for (size_t at = 65536 - 96; at < 65536 + 96; at += 7) {
@@ -247,33 +257,44 @@ void ExpectAllPathsAgree(const KeyCase &k, bool checkExpected) {
   for (const PathName &p : kPaths) {
     if (!KeySearchPathAvailable(p.path)) continue;
     for (size_t shift = 0; shift < 64; ++shift) {
-      // The bytes before the text share its first block; they are neither part of it nor
-      // its end, so a key or a NUL there must change nothing.
-      for (const std::string &before : {keysBefore, nulsBefore}) {
-        std::memcpy(startPages.begin(), before.data() + before.size() - shift, shift);
-        const char *t1 = PlaceAt(startPages.begin() + shift, k.text);
-        ScanContext context(p.path);
-        const KeyLookup found = FindKeyAndDeclaration(t1, keys, context);
-        const KeyMatch m1 = found.key;
-        EXPECT_EQ(m1.pos, reference.pos) << k.what << ", " << p.name << ", start +" << shift;
-        if (m1.pos != kNotFound) {
-          // Left unsettled, the test goes on from where the pass stopped.
-          const bool utf8 = DeclaresUtf8(t1, found, context);
-          ScanContext scalar(KeySearchPath::kScalar);
-          EXPECT_EQ(utf8, DeclaresUtf8(t1, 0, scalar)) << k.what << ", " << p.name << ", declaration";
+      // The widest path filters text beyond its first MiB otherwise than text near the
+      // start (ScanContext::NearBytes): each filter alone, and the hand-over from one to
+      // the other within these short texts.
+      for (const size_t nearBytes : {ScanContext::kNearBytes, size_t{0}, size_t{100}}) {
+        // The bytes before the text share its first block; they are neither part of it nor
+        // its end, so a key or a NUL there must change nothing.
+        for (const std::string &before : {keysBefore, nulsBefore}) {
+          std::memcpy(startPages.begin(), before.data() + before.size() - shift, shift);
+          const char *t1 = PlaceAt(startPages.begin() + shift, k.text);
+          ScanContext context(p.path);
+          context.SetNearBytes(nearBytes);
+          const KeyLookup found = FindKeyAndDeclaration(t1, keys, context);
+          const KeyMatch m1 = found.key;
+          EXPECT_EQ(m1.pos, reference.pos)
+              << k.what << ", " << p.name << ", near " << nearBytes << ", start +" << shift;
+          if (m1.pos != kNotFound) {
+            // Left unsettled, the test goes on from where the pass stopped.
+            const bool utf8 = DeclaresUtf8(t1, found, context);
+            ScanContext scalar(KeySearchPath::kScalar);
+            EXPECT_EQ(utf8, DeclaresUtf8(t1, 0, scalar))
+                << k.what << ", " << p.name << ", near " << nearBytes << ", declaration";
+          }
+          if (reference.pos != kNotFound) {
+            EXPECT_EQ(m1.length, reference.length) << k.what;
+          }
         }
-        if (reference.pos != kNotFound) {
-          EXPECT_EQ(m1.length, reference.length) << k.what;
-        }
-      }
 
-      const std::string shifted = std::string(shift, '.') + k.text;
-      const char *t2 = PlaceAt(endPages.end() - shifted.size() - 1, shifted);
-      const KeyMatch m2 = FindKeyAlong(p.path, t2, keys);
-      const size_t want = reference.pos == kNotFound ? kNotFound : reference.pos + shift;
-      EXPECT_EQ(m2.pos, want) << k.what << ", " << p.name << ", NUL at a page end, +" << shift;
-      if (reference.pos != kNotFound) {
-        EXPECT_EQ(m2.length, reference.length) << k.what;
+        const std::string shifted = std::string(shift, '.') + k.text;
+        const char *t2 = PlaceAt(endPages.end() - shifted.size() - 1, shifted);
+        ScanContext context(p.path);
+        context.SetNearBytes(nearBytes);
+        const KeyMatch m2 = FindKeyAndDeclaration(t2, keys, context).key;
+        const size_t want = reference.pos == kNotFound ? kNotFound : reference.pos + shift;
+        EXPECT_EQ(m2.pos, want)
+            << k.what << ", " << p.name << ", near " << nearBytes << ", NUL at a page end, +" << shift;
+        if (reference.pos != kNotFound) {
+          EXPECT_EQ(m2.length, reference.length) << k.what;
+        }
       }
       if (::testing::Test::HasFailure()) return;  // one report per case is enough
     }
@@ -327,6 +348,28 @@ TEST(KeySearchPaths, TheDeclarationAnswerFollowsTheKeyOnEveryPath) {
                    "ABCD12", 8, 0, true});
   cases.push_back({"and before the end of a declaration", decoys + "?>" + key + "UTF-8", "ABCD12",
                    8, 0, true});
+  // A key of one form at full width, with "UTF-8" or "?>" well inside a text that holds
+  // nothing else the filter looks for, before the key and after it: the pair must be
+  // found by the scan's main loop, which otherwise passes over whole blocks.
+  const std::string full = Key("1234ABCD");
+  const auto quiet = [](size_t n) {
+    std::string q;
+    while (q.size() < n) q += "Quiet text 0123 of letters, digits and spaces ";
+    q.resize(n);
+    return q;
+  };
+  for (size_t at = 0; at < 200; at += 9) {
+    cases.push_back({"full-width key, UTF-8 before it",
+                     quiet(at) + "UTF-8" + quiet(200) + full + quiet(100), "1234ABCD", 8, 0, true});
+    cases.push_back({"full-width key, UTF-8 after it",
+                     quiet(150) + full + quiet(at) + "utf-8" + quiet(200), "1234ABCD", 8, 0, true});
+    cases.push_back({"full-width key, a declaration's end before it",
+                     quiet(at) + "?>" + quiet(200) + full + "UTF-8" + quiet(100), "1234ABCD", 8, 0,
+                     true});
+    cases.push_back({"full-width key, a declaration's end after it",
+                     quiet(150) + full + quiet(at) + "?>" + quiet(100) + "UTF-8", "1234ABCD", 8, 0,
+                     true});
+  }
   for (const KeyCase &k : cases) ExpectAllPathsAgree(k, false);
 }
 

@@ -107,6 +107,36 @@ QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 Candidates(const unsigned char *p, con
   return Agree(least, s);
 }
 
+// The same candidates for one pattern whose third anchor lies 8 bytes on (a key of an
+// 8-character CRC), or for the declaration pair alone (the rest of a list without one),
+// from the block's and the next block's aligned loads alone: the bytes 1, 8 and 9 on are
+// taken by shuffles within the two vectors. Unaligned 64-byte loads each
+// span two cache lines; where the text comes from the L3 cache they, not the comparisons,
+// set the pace.
+constexpr size_t kShiftedThirdAt = 8;
+
+template <int Patterns, bool Declaration>
+QS_ATTRIBUTES QS_NO_ASAN inline __mmask64 CandidatesShifted(__m512i at0, __m512i next,
+                                                            const VecProbes &s) {
+  static_assert(Patterns == 1 || (Patterns == 0 && Declaration), "one pattern, or the pair alone");
+  const VecProbe &q = s.patterns[0];
+  // Bytes 16 to 79 of the two blocks; each 16-byte lane of it follows the same lane of at0.
+  // (The form with a mask of all lanes: GCC 12 warns of the unmasked one's undefined source.)
+  const __m512i ahead = _mm512_maskz_alignr_epi32(0xFFFF, next, at0, 4);
+  __m512i least = _mm512_setzero_si512();
+  if (Declaration) {
+    const __m512i at1 = _mm512_alignr_epi8(ahead, at0, 1);
+    // 0x56: (a | b) ^ c
+    least = _mm512_or_si512(_mm512_ternarylogic_epi32(at0, s.beforeSet, s.beforeXor, 0x56),
+                            _mm512_ternarylogic_epi32(at1, s.afterSet, s.afterXor, 0x56));
+  }
+  if (Patterns == 0) return Agree(least, s);
+  __m512i d = Declaration ? XorOr(at0, q.first, s.fold) : _mm512_xor_si512(at0, q.first);
+  d = XorOr(_mm512_alignr_epi8(ahead, at0, kShiftedThirdAt), q.third, d);
+  d = XorOr(_mm512_alignr_epi8(ahead, at0, kShiftedThirdAt + 1), q.fourth, d);
+  return Agree(Declaration ? _mm512_min_epu8(least, d) : d, s);
+}
+
 QS_ATTRIBUTES QS_NO_ASAN inline uint64_t NulBits(const unsigned char *block) {
   const __m512i v = Load(block);
   return ToBits(_mm512_testn_epi8_mask(v, v));
@@ -136,11 +166,16 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t CandidateBits(const unsigned char *bloc
 
 // The loop's one test, in mask registers only (a 32-bit build has no 64-bit general
 // register to move a mask into).
-template <int Patterns, bool Declaration>
+template <int Patterns, bool Declaration, bool Shifted>
 QS_ATTRIBUTES QS_NO_ASAN inline bool MayHold(const unsigned char *block, const VecProbes &s) {
   const __m512i next = Load(block + 64);
-  return !_kortestz_mask64_u8(Candidates<Patterns, Declaration>(block, s),
-                              _mm512_testn_epi8_mask(next, next));
+  __mmask64 candidates;
+  if constexpr (Shifted) {
+    candidates = CandidatesShifted<Patterns, Declaration>(Load(block), next, s);
+  } else {
+    candidates = Candidates<Patterns, Declaration>(block, s);
+  }
+  return !_kortestz_mask64_u8(candidates, _mm512_testn_epi8_mask(next, next));
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ QS_ATTRIBUTES QS_NO_ASAN inline uint64_t CandidateBits(const unsigned char *bloc
 
 // The loop's one test: the candidates of all vectors and the NUL test of the next 64
 // bytes (their minimum against zero) folded into a single mask.
-template <int Patterns, bool Declaration>
+constexpr size_t kShiftedThirdAt = 0;  // no shuffled test here (scan_steps.h)
+
+template <int Patterns, bool Declaration, bool Shifted>
 QS_ATTRIBUTES QS_NO_ASAN inline bool MayHold(const unsigned char *block, const VecProbes &s) {
   const unsigned char *next = block + 64;
   QS_VEC low = QS_LOAD(next);

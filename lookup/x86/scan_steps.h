@@ -7,9 +7,12 @@
 //   uint64_t NulBits(block)                         the NUL bytes of 64 aligned bytes
 //   uint64_t FirstAnchorBits<P, D>(block, s)        positions whose first anchor agrees
 //   uint64_t CandidateBits<P, D>(block, s)          positions whose every anchor agrees
-//   bool MayHold<P, D>(block, s)                    a candidate in block, or a NUL in the
+//   bool MayHold<P, D, S>(block, s)                 a candidate in block, or a NUL in the
 //                                                   64 bytes after it: the one branch of
-//                                                   the loop
+//                                                   the loop; with S, for one pattern whose
+//                                                   third anchor lies kShiftedThirdAt on, or
+//                                                   the declaration pair alone (0: no such
+//                                                   test)
 // P is the number of patterns (0 to 2), D whether the declaration pair rides along.
 //
 // One step covers 64 aligned bytes. Its candidates need the anchors of every position in
@@ -59,7 +62,7 @@ QS_ATTRIBUTES QS_NO_ASAN inline bool Settle(const unsigned char *block, uint64_t
   return true;
 }
 
-template <int Patterns, bool Declaration>
+template <int Patterns, bool Declaration, bool Shifted = false>
 QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigned char *stop,
                                         const VecProbes &s) {
   const unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(from) & 63);
@@ -75,11 +78,20 @@ QS_ATTRIBUTES QS_NO_ASAN BlockScan Scan(const unsigned char *from, const unsigne
   for (;;) {
     block += 64;
     if (block == stop) return {BlockScan::kStopped, nullptr, 0, block};
-    if (MayHold<Patterns, Declaration>(block, s) &&
+    if (MayHold<Patterns, Declaration, Shifted>(block, s) &&
         Settle<Patterns, Declaration>(block, ~uint64_t{0}, s, &out)) {
       return out;
     }
   }
+}
+
+// One pattern (or none) with the declaration pair, with the shuffled test or without it.
+template <bool Shifted>
+QS_ATTRIBUTES QS_NO_ASAN inline BlockScan ScanShiftable(const unsigned char *from,
+                                                         const unsigned char *stop,
+                                                         const VecProbes &s, const ProbeSet &set) {
+  if (set.patternCount == 0) return Scan<0, true, Shifted>(from, stop, s);
+  return Scan<1, true, Shifted>(from, stop, s);
 }
 
 }  // namespace
@@ -89,6 +101,23 @@ QS_ATTRIBUTES QS_ENTRY QS_NO_ASAN BlockScan QS_NAME(const unsigned char *from,
                                                       const ProbeSet &set) {
   const VecProbes s = Broadcast(set);
   const int n = set.patternCount;
+  // The shuffled test only while the declaration test rides along, and only on text from
+  // beyond the L2 cache (ProbeSet::farFrom): there it saves the unaligned loads' second
+  // cache lines; in L2 it costs more than they do, and for a key alone the measurements
+  // came out even.
+  if constexpr (kShiftedThirdAt != 0) {
+    if (set.declaration && (n == 0 || (n == 1 && set.patterns[0].thirdAt == kShiftedThirdAt))) {
+      const uintptr_t farFrom = (set.farFrom + 63) & ~uintptr_t{63};
+      if (reinterpret_cast<uintptr_t>(from) < farFrom) {
+        const unsigned char *nearEnd = reinterpret_cast<const unsigned char *>(farFrom);
+        if (stop != nullptr && stop <= nearEnd) return ScanShiftable<false>(from, stop, s, set);
+        const BlockScan r = ScanShiftable<false>(from, nearEnd, s, set);
+        if (r.state != BlockScan::kStopped) return r;
+        from = r.resume;
+      }
+      return ScanShiftable<true>(from, stop, s, set);
+    }
+  }
   if (set.declaration) {
     if (n == 0) return Scan<0, true>(from, stop, s);
     if (n == 1) return Scan<1, true>(from, stop, s);
