@@ -186,8 +186,8 @@ int RunDiff(const Options &options, const LoadedPlugin &plugin, const LoadedPlug
   const std::string summary =
       Say(msg::kDiffSummary,
           {std::to_string(cells), std::to_string(rows), std::to_string(stats.entries),
-           std::to_string(stats.calls), Say(cells == 1 ? msg::kCellDiffers : msg::kCellsDiffer),
-           Say(stats.entries == 1 ? msg::kEntryWord : msg::kEntriesWord)}) +
+           std::to_string(stats.calls), Say(ForCount(cells, msg::kCellDiffers, msg::kCellsDiffer)),
+           Say(ForCount(stats.entries, msg::kEntryWord, msg::kEntriesWord))}) +
       "\n";
   if (csv) {
     WriteUtf8(Stream::Err, summary);

@@ -47,12 +47,11 @@ class Tally {
   size_t failing() const { return failing_; }
   std::string Summary(const FillStats &stats) const {
     const std::string entries = std::to_string(stats.entries), calls = std::to_string(stats.calls);
-    const bool one = stats.entries == 1;
     if (onlyFailing_) {
-      return Say(one ? msg::kSummaryFailingOne : msg::kSummaryFailing,
+      return Say(ForCount(stats.entries, msg::kSummaryFailingOne, msg::kSummaryFailing),
                  {std::to_string(failing_), entries, calls, Duration(stats.seconds)});
     }
-    return Say(one ? msg::kSummaryOne : msg::kSummary, {entries, calls, Duration(stats.seconds)});
+    return Say(ForCount(stats.entries, msg::kSummaryOne, msg::kSummary), {entries, calls, Duration(stats.seconds)});
   }
 
  private:

@@ -45,11 +45,11 @@ Cell ViewNumericPrice(const std::string &delivered) {
 Cell ViewCell(size_t column, const std::string &delivered) {
   const std::string cut(columns::ScratchCut(delivered));
   switch (column) {
-    case 4: {  // SaleDate: the host asks the size, is told 11, and fetches into 11 bytes
+    case kIm1Crc: {  // SaleDate: the host asks the size, is told 11, and fetches into 11 bytes
       const auto date = columns::SaleDateText(cut);
       return date ? Fetched(*date, columns::kSaleDateSizeAnswer) : Code(QUORVEL_NO_VALUE);
     }
-    case 5: {  // Country
+    case kLocation: {  // Country
       const auto country = columns::CountryText(cut);
       return country ? Fetched(*country, country->size() + 1) : Code(QUORVEL_NO_VALUE);
     }

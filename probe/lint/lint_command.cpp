@@ -83,7 +83,7 @@ int RunLint(const Options &options) {
   const std::string ignored =
       counts.ignored == 0 ? std::string() : Say(m::kSummaryIgnored, {std::to_string(counts.ignored)});
   auto count = [](size_t n, const Message &one, const Message &many) {
-    return n == 1 ? Say(one) : Say(many, {std::to_string(n)});
+    return Say(ForCount(n, one, many), {std::to_string(n)});
   };
   const std::string entries = count(counts.entries, m::kOneEntry, m::kEntries);
   if (counts.errors + counts.warnings == 0) {

@@ -37,6 +37,13 @@ std::string_view Trim(std::string_view text) {
 
 std::string Number(size_t n) { return std::to_string(n); }
 
+// A key's CRC as the CRC slot of a diagnostic shows it: trimmed, cut, readable; "-" for none.
+std::string KeyLabel(std::string_view pieceText, const Key &key) {
+  const std::string_view crc = Trim(pieceText.substr(key.begin, key.end - key.begin));
+  if (crc.empty()) return kNoCrc;
+  return ShowText(crc.substr(0, kCrcLabelLimit), FirstInvalidUtf8(crc) == std::string_view::npos);
+}
+
 // A count as people read it: 5,582.
 std::string Count(size_t n) {
   std::string digits = std::to_string(n), out;
@@ -218,8 +225,8 @@ class Linter {
   void CheckValue(size_t e, const Element &element);
   void CheckEncoding(const char *name, std::string_view raw, size_t valueLine);
   void CheckCharacters(const char *name, std::string_view raw, size_t valueLine);
-  void CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered);
-  void CheckDate(const char *name, std::string_view raw, const std::string &delivered);
+  void CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered, size_t line);
+  void CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line);
 
   const ListFacts &facts_;
   std::vector<Diagnostic> *out_;
@@ -232,20 +239,14 @@ class Linter {
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   piece_ = &piece;
-  crc_ = kNoCrc;
-  if (!entry.keys.empty()) {
-    const Key &key = entry.keys.front();
-    const std::string_view label = Trim(piece.text.substr(key.begin, key.end - key.begin));
-    if (!label.empty()) crc_ = Show(label.substr(0, kCrcLabelLimit));
-  }
+  crc_ = entry.keys.empty() ? kNoCrc : KeyLabel(piece.text, entry.keys.front());
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
       Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
     }
     for (const Key &key : entry.keys) {
-      crc_ = Show(Trim(piece.text.substr(key.begin, key.end - key.begin)).substr(0, kCrcLabelLimit));
-      if (crc_.empty()) crc_ = kNoCrc;
+      crc_ = KeyLabel(piece.text, key);
       Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
     }
     return;
@@ -256,8 +257,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     const std::string own = crc_;
     for (const Key &key : entry.keys) {
       if (key.line < marker.line) continue;
-      const std::string_view label = Trim(piece.text.substr(key.begin, key.end - key.begin));
-      if (!label.empty()) crc_ = Show(label.substr(0, kCrcLabelLimit));
+      if (const std::string label = KeyLabel(piece.text, key); label != kNoCrc) crc_ = label;
       break;
     }
     Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}));
@@ -277,8 +277,7 @@ void Linter::CheckKeys(const Entry &entry) {
   for (size_t k = 0; k < entry.keys.size(); ++k) {
     const Key &key = entry.keys[k];
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
-    const std::string_view trimmed = Trim(raw);
-    crc_ = trimmed.empty() ? kNoCrc : Show(trimmed.substr(0, kCrcLabelLimit));
+    crc_ = KeyLabel(piece_->text, key);
     // After a marker the plug-in does not see, a second key is that one mistake again.
     if (k > 0 && !AfterInexactMarker(entry, key.line)) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
@@ -333,8 +332,7 @@ void Linter::CheckKeys(const Entry &entry) {
                                 padded->inComment ? Say(m::kInComment) : ""}));
     }
   }
-  const std::string_view first = Trim(piece_->text.substr(entry.keys[0].begin, entry.keys[0].end - entry.keys[0].begin));
-  crc_ = first.empty() ? kNoCrc : Show(first.substr(0, kCrcLabelLimit));
+  crc_ = KeyLabel(piece_->text, entry.keys.front());
 }
 
 void Linter::CheckElements(const Entry &entry) {
@@ -422,24 +420,25 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
   }
 }
 
-void Linter::CheckDate(const char *name, std::string_view raw, const std::string &delivered) {
+void Linter::CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line) {
   const Cell cell = ViewCell(kIm1Crc, delivered);
   const std::string shownText = cell.result >= 0 ? Cp932ToUtf8(cell.text) : "";
   const std::optional<WrittenDate> date = ParseDate(Trim(columns::ScratchCut(delivered)));
   if (date) {
     const std::string meant = Canonical(*date);
     if (cell.result < 0 || cell.text != meant) {
-      Add(piece_->line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShowText(shownText, true), meant}));
+      Add(line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShowText(shownText, true), meant}));
     } else if (!OnTheCalendar(*date)) {
-      Add(piece_->line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), meant}));
+      Add(line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), meant}));
     }
     return;
   }
   const std::string shows = cell.result >= 0 ? Say(m::kShowsDate, {ShowText(shownText, true)}) : Say(m::kShowsNoDate);
-  Add(piece_->line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}));
+  Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}));
 }
 
-void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered) {
+void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered,
+                          size_t line) {
   const std::string_view cut = columns::ScratchCut(delivered);
   const columns::LeadingNumber number = columns::ReadLeadingNumber(cut);
   std::string_view trailing;
@@ -449,13 +448,13 @@ void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, cons
     const std::string_view country = columns::LocationText(number.value);
     const std::string shows = country.empty() ? Say(m::kShowsNoCountry) : Say(m::kShowsCountry, {country});
     if (raw.empty()) {
-      Add(piece_->line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}));
     } else if (!number.digits) {
-      Add(piece_->line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}));
     } else if (country.empty()) {
-      Add(piece_->line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}));
     } else if (!trailing.empty()) {
-      Add(piece_->line, Check::kCountryTrailing,
+      Add(line, Check::kCountryTrailing,
           Say(m::kCountryTrailing, {name, Quote(raw), value, country, ShowText(Cp932ToUtf8(trailing), true)}));
     }
     return;
@@ -464,18 +463,18 @@ void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, cons
   if (e == kSaveType) {
     const int32_t result = columns::YearResult(cut);
     if (!number.digits) {
-      Add(piece_->line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw)}));
+      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw)}));
     } else if (result < 0) {
-      Add(piece_->line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value}));
+      Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value}));
     } else if (!trailing.empty()) {
-      Add(piece_->line, Check::kYearTrailing,
+      Add(line, Check::kYearTrailing,
           Say(m::kYearTrailing, {name, Quote(raw), value, "", ShowText(Cp932ToUtf8(trailing), true)}));
     }
     return;
   }
   // RELEASENUMBER
   if (ViewCell(kReleaseNumber, delivered).result == QUORVEL_BAD_VALUE) {
-    Add(piece_->line, Check::kReleaseNumberStart,
+    Add(line, Check::kReleaseNumberStart,
         Say(m::kReleaseNumberStart,
             {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true)}));
   }
@@ -486,11 +485,6 @@ void Linter::CheckValue(size_t e, const Element &element) {
   const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
   const size_t valueLine = element.openLine;  // a tag holds no line break
   auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
-  // Messages about the element as a whole point at its opening tag.
-  Piece here = *piece_;
-  here.line = element.openLine;
-  const Piece *saved = piece_;
-  piece_ = &here;
 
   // Where the whole list is read in the wrong encoding, that was said once at the top;
   // the values are then judged as they are meant, so that other mistakes still show and
@@ -528,9 +522,9 @@ void Linter::CheckValue(size_t e, const Element &element) {
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceNotNumeric, {name, Quote(raw), ShowText(Cp932ToUtf8(numeric.text), true)}));
   }
-  if (e == kIm1Crc && !raw.empty()) CheckDate(name, raw, delivered);
-  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, name, raw, delivered);
-  piece_ = saved;
+  // Messages about the value as a whole point at its opening tag.
+  if (e == kIm1Crc && !raw.empty()) CheckDate(name, raw, delivered, element.openLine);
+  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, name, raw, delivered, element.openLine);
 }
 
 // The "UTF-8" that decides, and what surrounds it.
@@ -572,15 +566,7 @@ bool MemorySource::Rewind(std::string *) {
 
 bool MemorySource::Next(Piece *piece, std::string *) {
   if (!first_ && at_ >= text_.size()) return false;
-  auto isMarker = [&](size_t i) {
-    if (i + 6 > text_.size() || text_[i] != '<') return false;
-    static constexpr char kMarker[] = "GAME>";
-    for (size_t k = 0; k < 5; ++k) {
-      const char c = text_[i + 1 + k];
-      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kMarker[k]) return false;
-    }
-    return true;
-  };
+  const auto isMarker = [&](size_t i) { return i < text_.size() && text_[i] == '<' && IsMarkerAt(text_, i); };
   size_t end = at_ + (first_ ? 0 : 1);
   while (end < text_.size() && !isMarker(end)) ++end;
   end = std::min(end, text_.size());
@@ -709,12 +695,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     const Entry entry = ReadEntry(piece, &inComment);
     std::vector<std::string> silenced = entry.marked ? carried : std::vector<std::string>();
     std::vector<std::string> next;
-    std::string label = kNoCrc;
-    if (entry.marked && !entry.keys.empty()) {
-      const Key &key = entry.keys.front();
-      const std::string_view crc = Trim(piece.text.substr(key.begin, key.end - key.begin));
-      if (!crc.empty()) label = ShowText(crc.substr(0, kCrcLabelLimit), FirstInvalidUtf8(crc) == std::string_view::npos);
-    }
+    const std::string label = entry.marked && !entry.keys.empty() ? KeyLabel(piece.text, entry.keys.front()) : kNoCrc;
     for (const Entry::Directive &directive : entry.directives) {
       for (const std::string &code : directive.codes) {
         if (!CheckNamed(code)) {

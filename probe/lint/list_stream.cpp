@@ -10,7 +10,10 @@ namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// "<GAME>" in any letter case at text[i] (which is '<').
+std::string SystemError() { return std::strerror(errno); }
+
+}  // namespace
+
 bool IsMarkerAt(std::string_view text, size_t i) {
   static constexpr char kMarker[] = "<GAME>";
   if (i + 6 > text.size()) return false;
@@ -19,10 +22,6 @@ bool IsMarkerAt(std::string_view text, size_t i) {
   }
   return true;
 }
-
-std::string SystemError() { return std::strerror(errno); }
-
-}  // namespace
 
 size_t CountLineBreaks(std::string_view text) {
   // Most lists end their lines with LF alone: then a count of one byte is all it takes.

@@ -25,6 +25,9 @@ struct Piece {
   bool marked = false;  // begins with "<GAME>"
 };
 
+// "<GAME>" in any letter case at text[i], which the caller knows is '<'.
+bool IsMarkerAt(std::string_view text, size_t i);
+
 // Line breaks as an editor counts them: LF, CR LF and a CR alone each end a line.
 size_t CountLineBreaks(std::string_view text);
 // The line of text[pos] when text[0] is on line `first`.

@@ -290,11 +290,11 @@ inline constexpr Message kSummaryClean{"{0}: no problems found in {1}\n",
                                        "{0}: 問題は見つかりませんでした（{1}）\n"};
 // {0}: list, {1}: errors (kErrors), {2}: warnings (kWarnings), {3}: entries (kEntries), {4}: ignored
 inline constexpr Message kSummary{"{0}: {1}, {2} in {3}{4}\n", "{0}: {1}、{2}（{3}）{4}\n"};
-inline constexpr Message kOneError{"1 error", "エラー 1 件"};
+inline constexpr Message kOneError{"{0} error", "エラー {0} 件"};
 inline constexpr Message kErrors{"{0} errors", "エラー {0} 件"};
-inline constexpr Message kOneWarning{"1 warning", "警告 1 件"};
+inline constexpr Message kOneWarning{"{0} warning", "警告 {0} 件"};
 inline constexpr Message kWarnings{"{0} warnings", "警告 {0} 件"};
-inline constexpr Message kOneEntry{"1 entry", "エントリ 1 件"};
+inline constexpr Message kOneEntry{"{0} entry", "エントリ {0} 件"};
 inline constexpr Message kEntries{"{0} entries", "エントリ {0} 件"};
 inline constexpr Message kSummaryIgnored{" ({0} left out by --ignore or lint-ignore)",
                                          "（--ignore または lint-ignore で除外 {0} 件）"};

@@ -6,6 +6,7 @@
 // languages, so that scripts written against one work with the other.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ std::optional<Language> LanguageNamed(std::string_view name);
 // The user's language: on Windows the user's UI language, elsewhere the first of
 // LC_ALL, LC_MESSAGES and LANG that is set (ja or ja_JP... means Japanese).
 Language LanguageFromEnvironment();
+
+// The one of two forms that a count takes: `one` for 1, `many` otherwise (English has the
+// two; the Japanese texts of a pair are the same).
+inline const Message &ForCount(size_t n, const Message &one, const Message &many) {
+  return n == 1 ? one : many;
+}
 
 // The message in the language of this run, its placeholders filled.
 std::string Say(const Message &message, std::initializer_list<std::string_view> args = {});
