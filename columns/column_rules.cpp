@@ -81,8 +81,7 @@ LeadingNumber ReadLeadingNumber(std::string_view text) {
   return number;
 }
 
-std::optional<std::string> SaleDateText(std::string_view value) {
-  std::string date(value);
+std::optional<std::string> SaleDateText(std::string date) {
   if (!RewriteDate(date)) return std::nullopt;
   if (date.empty() || date.size() > kLongestDate) return std::nullopt;
   return date;
@@ -98,8 +97,7 @@ std::optional<std::string_view> CountryText(std::string_view value) {
   return text;
 }
 
-std::optional<std::string> NumericPriceText(std::string_view value) {
-  std::string price(value);
+std::optional<std::string> NumericPriceText(std::string price) {
   ReplaceAll(price, ",", "");
   ReplaceAll(price, kYen, "");
   if (price.empty()) return std::nullopt;

@@ -33,7 +33,8 @@ inline int32_t LeadingInteger(std::string_view text) { return ReadLeadingNumber(
 // Sale date (IM1CRC): 2005年3月5日 -> 2005-03-05, 2005年3月 -> 2005-03, 2005年 -> 2005.
 // Nothing (the getter answers NoValue) for a value without the markers, or one that
 // rewrites to nothing or to more than 11 bytes.
-std::optional<std::string> SaleDateText(std::string_view value);
+// The value is taken by value: the rewrite works on it in place.
+std::optional<std::string> SaleDateText(std::string value);
 // Every size query for an entry with the element is answered with the size of a full
 // date and its NUL; hosts size their buffer by it.
 constexpr int32_t kSaleDateSizeAnswer = 11;
@@ -46,7 +47,7 @@ std::string_view LocationText(int32_t code);
 
 // Price of Quorvel_PriceNumeric (IM2CRC): every "," and "円" removed, bytewise; nothing
 // (NoValue) when that leaves nothing.
-std::optional<std::string> NumericPriceText(std::string_view value);
+std::optional<std::string> NumericPriceText(std::string value);
 
 // Image number (RELEASENUMBER): judged by its first character, which the platform
 // classifies (the host's run time and IsCharAlphaNumericW on Windows; their table

@@ -8,14 +8,16 @@
 #include "getters/scratch_field.h"
 #include "plugin/copy_out_result.h"
 
+#include <utility>
+
 QUORVEL_EXPORT GetPrice(const char *listText, const char *crc, int32_t crcKind, char **out,
                         int32_t outSize) {
   return quorvel::GuardExport([&] {
-    const quorvel::ScratchField field =
+    quorvel::ScratchField field =
         quorvel::ReadScratchField(listText, crc, crcKind, quorvel::tags::kPrice);
     if (field.code < 0) return field.code;
     // Tested before the size query: a price of nothing is no price, whatever was asked.
-    const auto price = quorvel::columns::NumericPriceText(field.text);
+    const auto price = quorvel::columns::NumericPriceText(std::move(field.text));
     if (!price) return int32_t{QUORVEL_NO_VALUE};
     return quorvel::CopyOutResult(*price, out, outSize);
   });

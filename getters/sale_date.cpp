@@ -8,6 +8,8 @@
 #include "lookup/extract_field.h"
 #include "plugin/copy_out_result.h"
 
+#include <utility>
+
 QUORVEL_EXPORT GetSaleDate(const char *listText, const char *crc, int32_t crcKind, char **out,
                            int32_t outSize) {
   return quorvel::GuardExport([&]() -> int32_t {
@@ -17,10 +19,10 @@ QUORVEL_EXPORT GetSaleDate(const char *listText, const char *crc, int32_t crcKin
                                                  quorvel::tags::kKey, quorvel::tags::kEntry);
       return code < 0 ? code : quorvel::columns::kSaleDateSizeAnswer;
     }
-    const quorvel::ScratchField field =
+    quorvel::ScratchField field =
         quorvel::ReadScratchField(listText, crc, crcKind, quorvel::tags::kSaleDate);
     if (field.code < 0) return field.code;
-    const auto date = quorvel::columns::SaleDateText(field.text);
+    const auto date = quorvel::columns::SaleDateText(std::move(field.text));
     if (!date) return QUORVEL_NO_VALUE;
     return quorvel::CopyOutResult(*date, out, outSize);
   });

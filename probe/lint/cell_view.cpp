@@ -38,7 +38,7 @@ std::string DeliveredValue(std::string_view raw, bool utf8) {
 }
 
 Cell ViewNumericPrice(const std::string &delivered) {
-  const auto price = columns::NumericPriceText(columns::ScratchCut(delivered));
+  const auto price = columns::NumericPriceText(std::string(columns::ScratchCut(delivered)));
   return price ? Fetched(*price, price->size() + 1) : Code(QUORVEL_NO_VALUE);
 }
 
