@@ -19,14 +19,22 @@ err=$scratch/wine-interrupt.err
     printf "<GAME><ROMCRC>%08X</ROMCRC><TITLE>T%d</TITLE><PUBLISHER>P</PUBLISHER><SOURCEROM>G</SOURCEROM><IM2CRC>1</IM2CRC><IM1CRC>x</IM1CRC><LOCATION>7</LOCATION><RELEASENUMBER>%d</RELEASENUMBER><SAVETYPE>1999</SAVETYPE></GAME>\n", 268435456 + i * 7919, i, i }'
 } > "$list"
 
+lines() { n=$(wc -l < "$1" 2>/dev/null); echo "${n:-0}"; }
+
+# The files exist before the probe starts: the shell opens them only in the background
+# job, and a look at a file not yet there would send Ctrl-C before Wine has set up the
+# console, where it is lost.
+: > "$out"
+: > "$err"
 "$@" --lang en --csv "$list" > "$out" 2> "$err" &
 pid=$!
 # Wait until the fill is under way (three lines: the header and two rows), a minute at most.
 tries=0
-while [ "$(wc -l < "$out")" -lt 3 ] && [ $tries -lt 600 ]; do
+while [ "$(lines "$out")" -lt 3 ] && [ $tries -lt 600 ]; do
   sleep 0.1
   tries=$((tries + 1))
 done
+[ "$(lines "$out")" -ge 3 ] || { echo "the fill did not start within a minute"; cat "$err"; kill -KILL $pid; exit 1; }
 kill -INT $pid
 # Should the probe go on, it is stopped after a minute (and the status tells).
 ( sleep 60 && kill -KILL $pid ) >/dev/null 2>&1 &
@@ -34,7 +42,7 @@ watchdog=$!
 wait $pid
 status=$?
 kill $watchdog 2>/dev/null
-rows=$(($(wc -l < "$out") - 1))
+rows=$(($(lines "$out") - 1))
 echo "exit $status after $rows rows"; cat "$err"
 rm -f "$list"
 [ $status -eq 58 ] || { echo "want exit 58 (0xC000013A)"; exit 1; }
