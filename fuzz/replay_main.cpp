@@ -1,7 +1,7 @@
-// replay_main.cpp - runs the differential fuzz target over files, without libFuzzer.
+// replay_main.cpp - runs a fuzz target over files, without libFuzzer.
 //
-// Usage: quorvel_fuzz_replay FILE_OR_DIRECTORY...  Every file is one input; a check
-// that fails aborts with its message. Built with the ordinary compiler, so the checked-in
+// Usage: quorvel_fuzz_replay FILE_OR_DIRECTORY... (and quorvel_lint_fuzz_replay alike).
+// Every file is one input; a check that fails aborts with its message. Built with the ordinary compiler, so the checked-in
 // corpus runs as a plain test wherever the native libraries are built.
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +42,6 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "no inputs\n");
     return 1;
   }
-  std::printf("%zu inputs replayed, all agree with the reference\n", count);
+  std::printf("%zu inputs replayed, every check held\n", count);
   return 0;
 }

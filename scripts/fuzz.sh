@@ -1,25 +1,36 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS] [LIBFUZZER_OPTIONS...] - differential fuzzing of both libraries
-# against the reference model (preset "fuzz": clang, libFuzzer, ASan, UBSan).
+# fuzz.sh [--lint] [SECONDS] [LIBFUZZER_OPTIONS...] - a fuzz run (preset "fuzz": clang,
+# libFuzzer, ASan, UBSan) of one of two targets:
+#
+#   (default)  both libraries against the reference model, on made-up lists
+#   --lint     the list doctor on any bytes: no crash, the same diagnostics from a file
+#              read in blocks as from memory, every line well formed, in both languages
 #
 #   scripts/fuzz.sh 60                   the bounded run of scripts/test-sanitizers.sh
-#   scripts/fuzz.sh 3600                 a longer run, e.g. before a release
+#   scripts/fuzz.sh --lint 3600          a longer run, e.g. before a release
 #   scripts/fuzz.sh 0 -runs=10000000     a fixed number of executions instead of a time
 #
 # One process only (the machine's cores are shared). The growing corpus lives in
-# build/fuzz/corpus, seeded from fuzz/corpus; a finding is written to build/fuzz/ as
-# crash-* and can be replayed with build/fuzz/quorvel_fuzz FILE. Worth keeping: copy a
-# minimised finding into fuzz/corpus/regressions/ so that the corpus replay test runs it.
+# build/fuzz/corpus (build/fuzz/lint-corpus), seeded from fuzz/corpus (fuzz/lint_corpus);
+# a finding is written to build/fuzz/ as crash-* (lint-crash-*) and can be replayed with
+# the target: build/fuzz/quorvel_fuzz FILE (quorvel_lint_fuzz). Worth keeping: copy a
+# minimised finding into the seed corpus's regressions/ folder, so that the corpus replay
+# test runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+target=quorvel_fuzz corpus=corpus seeds=fuzz/corpus prefix=build/fuzz/ max_len=2048
+if [ "${1:-}" = "--lint" ]; then
+  target=quorvel_lint_fuzz corpus=lint-corpus seeds=fuzz/lint_corpus prefix=build/fuzz/lint- max_len=4096
+  shift
+fi
 seconds=${1:-60}
 shift || true
 jobs=${JOBS:-2}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target quorvel_fuzz
-mkdir -p build/fuzz/corpus
+cmake --build --preset fuzz -j "$jobs" --target "$target"
+mkdir -p "build/fuzz/$corpus"
 time_limit=()
 [ "$seconds" -gt 0 ] && time_limit=(-max_total_time="$seconds")
-exec build/fuzz/quorvel_fuzz "${time_limit[@]}" -max_len=2048 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$@" build/fuzz/corpus fuzz/corpus
+exec "build/fuzz/$target" "${time_limit[@]}" -max_len="$max_len" -print_final_stats=1 \
+  -artifact_prefix="$prefix" "$@" "build/fuzz/$corpus" "$seeds"

@@ -5,9 +5,11 @@
 #   asan      the whole native test suite with AddressSanitizer, LeakSanitizer and UBSan
 #   tsan      the concurrency test with ThreadSanitizer
 #   valgrind  the native test programs under memcheck (scripts/valgrind-tests.sh)
-#   fuzz      a bounded differential fuzz run of both libraries (scripts/fuzz.sh 60)
+#   fuzz      a bounded differential fuzz run of both libraries (scripts/fuzz.sh 60), and
+#             one of the list doctor (scripts/fuzz.sh --lint 30)
 #
-# Called by scripts/test-all.sh; runs on its own as well. FUZZ_SECONDS changes the fuzz time.
+# Called by scripts/test-all.sh; runs on its own as well. FUZZ_SECONDS changes the
+# differential run's time, LINT_FUZZ_SECONDS the list doctor's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
@@ -32,21 +34,23 @@ ctest --preset tsan
 stage "valgrind: memcheck over the native test programs"
 scripts/valgrind-tests.sh
 
-stage "fuzz: both libraries against the reference model"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target quorvel_fuzz
-# libFuzzer reports every new input and its dictionary: hundreds of lines, kept in a log;
-# shown here are its closing figures, or the end of the log when it found something.
-mkdir -p build/fuzz
-log=build/fuzz/fuzz-run.log
-seconds=${FUZZ_SECONDS:-60}
-echo "fuzz: running for ${seconds}s (its output: $log)"
-if scripts/fuzz.sh "$seconds" >"$log" 2>&1; then
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)
-  echo "fuzz: ${runs:-?} runs in ${seconds}s, no crash, no leak, no difference from the reference; ${added:-0} new inputs in build/fuzz/corpus"
-else
-  echo "fuzz: FAILED; the end of $log:"
-  tail -60 "$log"
-  exit 1
-fi
+# fuzz_run TITLE SECONDS [--lint]: a bounded run of a target. libFuzzer reports every new
+# input and its dictionary: hundreds of lines, kept in a log; shown here are its closing
+# figures, or the end of the log when it found something.
+fuzz_run() {
+  local title=$1 seconds=$2 log=build/fuzz/fuzz-run${3:+-lint}.log
+  stage "fuzz: $title"
+  mkdir -p build/fuzz
+  echo "fuzz: running for ${seconds}s (its output: $log)"
+  if scripts/fuzz.sh ${3:-} "$seconds" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)
+    echo "fuzz: ${runs:-?} runs in ${seconds}s, no crash, no leak, every check held; ${added:-0} new inputs"
+  else
+    echo "fuzz: FAILED; the end of $log:"
+    tail -60 "$log"
+    exit 1
+  fi
+}
+fuzz_run "both libraries against the reference model" "${FUZZ_SECONDS:-60}"
+fuzz_run "the list doctor on any bytes" "${LINT_FUZZ_SECONDS:-30}" --lint

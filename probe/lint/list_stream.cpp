@@ -12,6 +12,9 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 std::string SystemError() { return std::strerror(errno); }
 
+// The bytes Head() keeps: enough for any byte-order mark and two UTF-16 units.
+constexpr size_t kHeadSize = 4;
+
 }  // namespace
 
 bool IsMarkerAt(std::string_view text, size_t i) {
@@ -90,9 +93,12 @@ bool ListStream::Fill(std::string *error) {
     start_ = 0;
   }
   const size_t had = buffer_.size();
-  buffer_.resize(had + block_);
+  // The first read takes in the whole head, even where a NUL comes before its end: a
+  // UTF-16 list has one in its second byte.
+  const size_t want = bufferOffset_ + had < kHeadSize ? std::max(block_, kHeadSize) : block_;
+  buffer_.resize(had + want);
   std::FILE *from = fromSpool_ ? spool_ : file_;
-  const size_t got = std::fread(&buffer_[had], 1, block_, from);
+  const size_t got = std::fread(&buffer_[had], 1, want, from);
   buffer_.resize(had + got);
   // No host can hold a list this large, and an endless input without a NUL ends here.
   if (bufferOffset_ + buffer_.size() > limit_ && std::memchr(&buffer_[had], '\0', got) == nullptr) {
@@ -100,7 +106,7 @@ bool ListStream::Fill(std::string *error) {
     tooLarge_ = true;
     return false;
   }
-  if (got < block_) {
+  if (got < want) {
     if (std::ferror(from)) {
       *error = "cannot read the list: " + SystemError();
       return false;
@@ -108,7 +114,7 @@ bool ListStream::Fill(std::string *error) {
     eof_ = true;
   }
   if (spooling_ && got > 0) std::fwrite(&buffer_[had], 1, got, spool_);
-  if (head_.size() < 4 && bufferOffset_ == 0) head_ = buffer_.substr(0, 4);
+  if (head_.size() < kHeadSize && bufferOffset_ == 0) head_ = buffer_.substr(0, kHeadSize);
   // The host's text ends at the first NUL: nothing after it is ever read.
   const void *nul = std::memchr(buffer_.data() + had, '\0', got);
   if (nul != nullptr) {
