@@ -16,13 +16,15 @@
 #include "messages/host_messages.h"
 #include "options.h"
 #include "text/cp932_to_utf8.h"
+#include "text/file_names.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
 namespace {
 
-// `message` is UTF-8 already: whatever the system handed over went through
-// SystemTextToUtf8 where the message was made.
+// `message` is UTF-8 already: arguments are UTF-8 from the start (on Windows taken in
+// UTF-16), and whatever else the system handed over went through SystemTextToUtf8 where
+// the message was made.
 int Fail(int status, const std::string &message) {
   WriteUtf8(Stream::Err, "quorvel-probe: " + message + "\n");
   return status;
@@ -53,7 +55,7 @@ void WarnOfCodePage() {
 
 int Run(const std::vector<std::string> &args) {
   if (const auto language = LanguageOption(args)) SetLanguage(*language);
-  const ParseResult parsed = ParseOptions(args);
+  ParseResult parsed = ParseOptions(args);
   if (parsed.options.help) {
     return WriteUtf8(Stream::Out, UsageText()) ? kExitDone : OutputFailed();
   }
@@ -62,11 +64,15 @@ int Run(const std::vector<std::string> &args) {
     WriteUtf8(Stream::Err, Say(msg::kTryHelp) + "\n");
     return kExitUsage;
   }
+#if defined(_WIN32)
+  // The CRC goes to the plug-in as a host would send it: in the ANSI code page.
+  if (parsed.options.crc) parsed.options.crc = Utf8ToAnsi(*parsed.options.crc);
+#endif
   const Options &options = parsed.options;
 
   if (options.lint) return RunLint(options);
 
-  const std::string listName = SystemTextToUtf8(options.listPath);
+  const std::string listName = SanitizeUtf8(options.listPath);
   std::string list, error;
   ListFileFacts facts;
   if (!ReadListFile(options.listPath, &list, &error, &facts)) return Fail(kExitUnavailable, error);
@@ -137,12 +143,22 @@ void WaitForKey() {
 }  // namespace
 }  // namespace quorvel::probe
 
+#if defined(_WIN32)
+// The command line in UTF-16 (linked with -municode), so that no name is lost to the
+// ANSI code page.
+int wmain(int argc, wchar_t **argv) {
+  using namespace quorvel::probe;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
+#else
 int main(int argc, char **argv) {
   using namespace quorvel::probe;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+#endif
   SetLanguage(LanguageFromEnvironment());
   int status;
   try {
-    status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    status = Run(args);
   } catch (const std::exception &e) {
     status = Fail(kExitUnavailable, Say(msg::kStopped, {SystemTextToUtf8(e.what())}));
   }

@@ -90,7 +90,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       return args[++i];
     };
     if (!TakesValue(name) && inlineValue) {
-      fail(Say(msg::kOptionTakesNoValue, {SystemTextToUtf8(name)}));
+      fail(Say(msg::kOptionTakesNoValue, {SanitizeUtf8(name)}));
     } else if (name == "--crc") {
       if (auto value = takeValue()) {
         // Hosts and people write CRCs with a 0x prefix; the list never does.
@@ -100,7 +100,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--crc-kind") {
       if (auto value = takeValue()) {
         if (auto number = ParseInt32(*value)) options.crcKind = *number;
-        else fail(Say(msg::kCrcKindNotNumber, {SystemTextToUtf8(*value)}));
+        else fail(Say(msg::kCrcKindNotNumber, {SanitizeUtf8(*value)}));
       }
     } else if (name == "--plugin") {
       if (auto value = takeValue()) {
@@ -118,7 +118,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
         else if (*value == "warning") options.lintFailOnErrorsOnly = false;
-        else fail(Say(msg::kFailOnValue, {SystemTextToUtf8(*value)}));
+        else fail(Say(msg::kFailOnValue, {SanitizeUtf8(*value)}));
       }
     } else if (name == "--ignore") {
       // A comma-separated list or the option repeated: both add up.
@@ -133,7 +133,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--lang") {
       if (auto value = takeValue()) {
         if (auto language = LanguageNamed(*value)) options.language = language;
-        else fail(Say(msg::kLangValue, {SystemTextToUtf8(*value)}));
+        else fail(Say(msg::kLangValue, {SanitizeUtf8(*value)}));
       }
     } else if (name == "--bom") {
       options.bom = true;
@@ -144,7 +144,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--check") {
       options.check = true;
     } else {
-      fail(Say(msg::kUnknownOption, {SystemTextToUtf8(name)}));
+      fail(Say(msg::kUnknownOption, {SanitizeUtf8(name)}));
     }
   }
   if (!result.error.empty()) return result;
@@ -169,7 +169,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
-  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SystemTextToUtf8(positional[1])})), result;
+  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SanitizeUtf8(positional[1])})), result;
   options.listPath = positional[0];
   return result;
 }

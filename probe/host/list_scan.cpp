@@ -9,6 +9,7 @@
 #include "messages/host_messages.h"
 #include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
+#include "text/file_names.h"
 
 namespace quorvel::probe {
 namespace {
@@ -64,14 +65,14 @@ using File = std::unique_ptr<std::FILE, Closer>;
 
 File Open(const std::string &path, std::string *error) {
   errno = 0;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) *error = Say(msg::kCannotOpen, {SystemTextToUtf8(path), ErrnoReason(errno ? errno : ENOENT)});
+  File file(OpenForReading(path));
+  if (!file) *error = Say(msg::kCannotOpen, {SanitizeUtf8(path), ErrnoReason(errno ? errno : ENOENT)});
   return file;
 }
 
 std::string ReadError(const std::string &path) {
   // A directory opens on some systems and then fails on reading (EISDIR).
-  return Say(msg::kCannotRead, {SystemTextToUtf8(path), ErrnoReason(errno ? errno : EIO)});
+  return Say(msg::kCannotRead, {SanitizeUtf8(path), ErrnoReason(errno ? errno : EIO)});
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ bool ReadListFile(const std::string &path, std::string *text, std::string *error
     const auto *nul = static_cast<const char *>(std::memchr(chunk, '\0', got));
     const size_t take = nul != nullptr ? static_cast<size_t>(nul - chunk) : got;
     if (take > limit - text->size()) {
-      *error = Say(msg::kListTooLarge, {SystemTextToUtf8(path), std::to_string(limit >> 20)});
+      *error = Say(msg::kListTooLarge, {SanitizeUtf8(path), std::to_string(limit >> 20)});
       return false;
     }
     text->append(chunk, take);

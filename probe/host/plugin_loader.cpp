@@ -3,6 +3,7 @@
 
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
+#include "text/file_names.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -102,9 +103,9 @@ bool Resolve(void *library, const char *name, Fn *slot, std::string *missing) {
 
 std::string DefaultPluginPath() {
 #if defined(_WIN32)
-  char buffer[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  std::string path(buffer, length < sizeof buffer ? length : 0);
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, buffer, sizeof buffer / sizeof buffer[0]);
+  const std::string path = WideToUtf8(std::wstring_view(buffer, length < sizeof buffer / sizeof buffer[0] ? length : 0));
   const size_t slash = path.find_last_of("\\/");
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "Quorvel.dll";
 #else
@@ -119,9 +120,9 @@ std::string DefaultPluginPath() {
 
 bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *error) {
 #if defined(_WIN32)
-  void *library = LoadLibraryA(path.c_str());
+  void *library = LoadLibraryW(Utf8ToWide(path).c_str());
   if (library == nullptr) {
-    const std::string shown = SystemTextToUtf8(path);
+    const std::string shown = SanitizeUtf8(path);
     *error = Say(msg::kCannotLoad, {shown, LastErrorText(shown)});
     return false;
   }
@@ -132,7 +133,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   if (library == nullptr) {
     const char *reason = dlerror();
     *error = Say(msg::kCannotLoad,
-                 {SystemTextToUtf8(path), reason ? SystemTextToUtf8(reason) : Say(msg::kUnknownReason)});
+                 {SanitizeUtf8(path), reason ? SystemTextToUtf8(reason) : Say(msg::kUnknownReason)});
     return false;
   }
 #endif
@@ -150,7 +151,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   complete &= Resolve(library, "GetPluginInfo", &plugin->GetPluginInfo, &missing);
   complete &= Resolve(library, "GetPluginVersion", &plugin->GetPluginVersion, &missing);
   if (!complete) {
-    *error = Say(msg::kNotAPlugin, {SystemTextToUtf8(path), missing});
+    *error = Say(msg::kNotAPlugin, {SanitizeUtf8(path), missing});
     return false;
   }
   return true;

@@ -16,13 +16,7 @@ namespace {
 constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
 
 // Paths as the system gave them: natively mostly UTF-8, on Windows the ANSI code page.
-std::string ShownPath(const std::string &path) {
-#if defined(_WIN32)
-  return Cp932ToUtf8(path);
-#else
-  return SanitizeUtf8(path);
-#endif
-}
+std::string ShownPath(const std::string &path) { return SanitizeUtf8(path); }
 
 }  // namespace
 

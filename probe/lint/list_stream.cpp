@@ -1,6 +1,8 @@
 // list_stream.cpp - blocks in, entries out.
 #include "lint/list_stream.h"
 
+#include "text/file_names.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -50,7 +52,7 @@ ListStream::~ListStream() {
 }
 
 bool ListStream::Open(const std::string &path, std::string *error) {
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenForReading(path);
   if (file_ == nullptr) {
     *error = path + ": " + SystemError();
     return false;

@@ -2,7 +2,7 @@
 # in the user's language (Wine's locale) or the one --lang names; a warning, once, where
 # the ANSI code page is not 932; a failed write; and in a terminal's console, which the
 # probe has to itself under Wine, no wait for a key.
-# cmake -DPROBE=... -DEMULATOR=... -DSAMPLES=... -P windows_host.cmake
+# cmake -DPROBE=... -DEMULATOR=... -DSAMPLES=... -DSCRATCH=... -P windows_host.cmake
 set(failures "")
 set(list ${SAMPLES}/games-utf8.xml)
 set(other_locale QUORVEL_WINE_LOCALE=en_US.UTF-8)
@@ -58,6 +58,28 @@ expect(cp1252_help 0 "^$")
 # A write that fails: its own status and the reason.
 run(full OUTPUT_FILE /dev/full ARGS ${list})
 expect(full 4 "^quorvel-probe: 出力を書き込めませんでした: デバイスに空き領域がありません\n$")
+
+# Names that code page 932 lacks a character of (é), beside Japanese and spaces: the
+# probe takes its command line in UTF-16 and opens files and loads its plug-in by their
+# UTF-16 names, so it finds the list, the plug-in beside itself, and names both rightly.
+set(odd "${SCRATCH}/Outils é ツール")
+file(REMOVE_RECURSE "${odd}")
+file(MAKE_DIRECTORY "${odd}")
+get_filename_component(probe_dir "${PROBE}" DIRECTORY)
+get_filename_component(probe_name "${PROBE}" NAME)
+file(COPY "${PROBE}" "${probe_dir}/Quorvel.dll" DESTINATION "${odd}")
+configure_file("${list}" "${odd}/Pokémon リスト.xml" COPYONLY)
+set(shipped_probe "${PROBE}")
+set(PROBE "${odd}/${probe_name}")
+run(odd_fill ARGS --csv "${odd}/Pokémon リスト.xml")
+expect(odd_fill 0 "^17 件、呼び出し 234 回")
+run(odd_lint ARGS --lint --lang en "${odd}/Pokémon リスト.xml")
+expect(odd_lint 1 "Outils é ツール/Pokémon リスト\\.xml: [0-9]+ errors, [0-9]+ warnings in 17 entries\n$")
+run(odd_missing ARGS --lang en "${odd}/ないé.xml")
+expect(odd_missing 3 "^quorvel-probe: cannot open [^\n]*Outils é ツール/ないé\\.xml: ")
+run(odd_plugin ARGS --csv --plugin "${odd}/Quorvel.dll" "${odd}/Pokémon リスト.xml")
+expect(odd_plugin 0 "^17 件、")
+set(PROBE "${shipped_probe}")
 
 # A terminal under Wine gives the probe a console of its own, as Explorer does on Windows,
 # but the terminal stays open: the table is shown and nothing waits for a key.

@@ -17,9 +17,10 @@ std::string Cp932ToUtf8(std::string_view bytes);
 // that does not belong to one becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
-// Text the system handed over (arguments, paths, a loader's reason), as UTF-8 for a
-// message: on Windows from the ANSI code page by the system's own conversion (whatever
-// that code page is), elsewhere as meant to be UTF-8 already (SanitizeUtf8).
+// Text the system handed over in its own narrow encoding (an exception's or a loader's
+// reason), as UTF-8 for a message: on Windows from the ANSI code page by the system's own
+// conversion (whatever that code page is), elsewhere as meant to be UTF-8 already
+// (SanitizeUtf8). Arguments and file names are UTF-8 from the start (text/file_names.h).
 std::string SystemTextToUtf8(std::string_view text);
 
 // Appends one code point as UTF-8.
