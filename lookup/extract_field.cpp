@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "lookup/entities.h"
+#include "lookup/value_handover.h"
 #include "lookup/key_search.h"
 #include "lookup/text_search.h"
 #include "platform/codepage.h"
@@ -31,23 +31,6 @@ size_t CrcWidth(int32_t crcKind) {
     default:
       return 0;  // no padding
   }
-}
-
-// A value of ASCII bytes alone reads the same in UTF-8 and in every ANSI code page, so it
-// needs neither the conversion nor, on a list whose declaration the key's pass left
-// unsettled, the rest of the text read for it.
-bool IsAscii(std::string_view value) {
-  const char *p = value.data();
-  size_t left = value.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if ((word & 0x8080808080808080u) != 0) return false;
-  }
-  for (; left > 0; ++p, --left) {
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
-  }
-  return true;
 }
 
 std::string KeyText(std::string_view crc, std::string_view keyTag) {
@@ -100,13 +83,12 @@ int32_t ExtractFieldAlong(lookup::ScanPath path, const char *listText, const cha
   const size_t valueEnd = lookup::FindForward(listText, valueBegin, closeTag, entryEnd, scans);
   if (valueEnd == lookup::kNotFound) return QUORVEL_FIELD_NOT_FOUND;
 
-  std::string_view value(listText + valueBegin, valueEnd - valueBegin);
-  std::string converted;
-  if (!IsAscii(value) && lookup::DeclaresUtf8(listText, found, scans)) {
-    converted = platform::Utf8ToAnsi(value);
-    value = converted;
-  }
-  return CopyOutResult(lookup::DecodeEntities(value), out, outSize);
+  const std::string_view value(listText + valueBegin, valueEnd - valueBegin);
+  return CopyOutResult(
+      lookup::HandOverValue(
+          value, [&] { return lookup::DeclaresUtf8(listText, found, scans); },
+          [](std::string_view utf8) { return platform::Utf8ToAnsi(utf8); }),
+      out, outSize);
 }
 
 int32_t ExtractField(const char *listText, const char *crc, int32_t crcKind, char **out,

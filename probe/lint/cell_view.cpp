@@ -1,20 +1,14 @@
 // cell_view.cpp - an entry's cells: the lookup's hand-over, the column rules, the host's copy.
 #include "lint/cell_view.h"
 
-#include <algorithm>
-
 #include "columns/column_rules.h"
-#include "lookup/entities.h"
+#include "lookup/value_handover.h"
 #include "platform/char_class.h"
 #include "platform/codepage.h"
 #include "quorvel.h"
 
 namespace quorvel::probe::lint {
 namespace {
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // A text the host fetched into a buffer of `size` bytes after asking for it.
 Cell Fetched(std::string_view text, size_t size) {
@@ -33,8 +27,10 @@ Cell Code(int32_t result) {
 }  // namespace
 
 std::string DeliveredValue(std::string_view raw, bool utf8) {
-  if (utf8 && !IsAscii(raw)) return lookup::DecodeEntities(platform::Utf8ToCp932Portable(raw));
-  return lookup::DecodeEntities(raw);
+  // The host's code page is 932 wherever the list doctor runs: the portable table, not
+  // the system's conversion.
+  return lookup::HandOverValue(
+      raw, [utf8] { return utf8; }, [](std::string_view text) { return platform::Utf8ToCp932Portable(text); });
 }
 
 Cell ViewNumericPrice(const std::string &delivered) {
