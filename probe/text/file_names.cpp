@@ -19,26 +19,23 @@ std::wstring Utf8ToWide(std::string_view text) {
   return wide;
 }
 
-std::string WideToUtf8(std::wstring_view text) {
+namespace {
+
+std::string FromWide(std::wstring_view text, UINT codePage) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  const int bytes = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return {};
   std::string out(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), bytes, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, text.data(), length, out.data(), bytes, nullptr, nullptr);
   return out;
 }
 
-std::string Utf8ToAnsi(std::string_view text) {
-  const std::wstring wide = Utf8ToWide(text);
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return {};
-  std::string out(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), length, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
+}  // namespace
+
+std::string WideToUtf8(std::wstring_view text) { return FromWide(text, CP_UTF8); }
+
+std::string Utf8ToAnsi(std::string_view text) { return FromWide(Utf8ToWide(text), CP_ACP); }
 
 std::FILE *OpenForReading(const std::string &path) {
   return _wfopen(Utf8ToWide(path).c_str(), L"rb");
