@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "columns/column_rules.h"
 #include "getters/field_tags.h"
 #include "lookup/extract_field.h"
 
@@ -11,7 +12,8 @@ namespace quorvel {
 
 namespace {
 constexpr size_t kScratchBytes = 1024;
-constexpr int32_t kScratchOutSize = 255;
+// The size the lookup is told: the value bytes the column rules see, and the NUL.
+constexpr int32_t kScratchOutSize = static_cast<int32_t>(columns::kScratchValueBytes) + 1;
 }  // namespace
 
 ScratchField ReadScratchField(const char *listText, const char *crc, int32_t crcKind,

@@ -1,12 +1,11 @@
 // extract_field.cpp - entry lookup: key, entry, element, conversion, entities, copy.
 #include "extract_field.h"
 
-#include <cstring>
 #include <string>
 
-#include "lookup/value_handover.h"
 #include "lookup/key_search.h"
 #include "lookup/text_search.h"
+#include "lookup/value_handover.h"
 #include "platform/codepage.h"
 #include "plugin/copy_out_result.h"
 #include "quorvel.h"
