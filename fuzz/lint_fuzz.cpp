@@ -21,6 +21,7 @@
 
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
+#include "lint/lint_text.h"
 #include "lint/list_stream.h"
 #include "messages/message.h"
 
@@ -74,31 +75,6 @@ void WriteScratch(std::string_view bytes) {
   }
 }
 
-bool ValidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t code = 0;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; code = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; code = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; code = c & 0x07; }
-    else return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      if (i + k >= text.size()) return false;
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
 // The lines the host's text has: up to the first NUL, every kind of line end counted.
 size_t LinesOf(std::string_view list) {
   const size_t nul = list.find('\0');
@@ -122,7 +98,7 @@ void CheckLine(const Diagnostic &d, const std::string &printed, size_t lines) {
     const auto c = static_cast<unsigned char>(printed[i]);
     if (c < 0x20 || c == 0x7F) Fail("a raw control character in a line", printed);
   }
-  if (!ValidUtf8(printed)) Fail("a line that is not UTF-8", printed);
+  if (FirstInvalidUtf8(printed) != std::string_view::npos) Fail("a line that is not UTF-8", printed);
 }
 
 std::string Joined(const std::vector<std::string> &lines) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lint/lint_text.h"
+
 namespace quorvel::probe::lint {
 namespace {
 
@@ -14,7 +16,6 @@ bool IsNameChar(char c) {
          c == '-' || c == '.' || c == ':';
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool NameIs(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
@@ -63,14 +64,14 @@ class LineCounter {
 // "lint-ignore: CODE CODE" at the start of a comment's text (after white space).
 void TakeDirective(std::string_view body, std::vector<std::string> *codes) {
   size_t i = 0;
-  while (i < body.size() && IsSpace(body[i])) ++i;
+  while (i < body.size() && IsXmlSpace(body[i])) ++i;
   static constexpr std::string_view kDirective = "lint-ignore:";
   if (body.substr(i, kDirective.size()) != kDirective) return;
   i += kDirective.size();
   while (i < body.size()) {
-    while (i < body.size() && (IsSpace(body[i]) || body[i] == ',')) ++i;
+    while (i < body.size() && (IsXmlSpace(body[i]) || body[i] == ',')) ++i;
     const size_t begin = i;
-    while (i < body.size() && !IsSpace(body[i]) && body[i] != ',') ++i;
+    while (i < body.size() && !IsXmlSpace(body[i]) && body[i] != ',') ++i;
     if (i > begin) codes->emplace_back(body.substr(begin, i - begin));
   }
 }
@@ -193,7 +194,7 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     Element &element = entry.elements[e];
     if (!exactTag) {
       size_t after = end;
-      while (after < size && IsSpace(text[after])) ++after;
+      while (after < size && IsXmlSpace(text[after])) ++after;
       const bool selfClosing = after + 1 < size && text[after] == '/' && text[after + 1] == '>';
       size_t &line = selfClosing ? element.selfClosingLine : element.attributedLine;
       if (line == 0 && !element.found) line = lines.At(lt);

@@ -8,6 +8,7 @@
 #include "columns/column_rules.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
+#include "lookup/value_handover.h"
 #include "messages/lint_messages.h"
 #include "platform/codepage.h"
 #include "platform/cp932.h"
@@ -21,17 +22,13 @@ namespace {
 constexpr const char *kNoCrc = "-";
 constexpr size_t kCrcLabelLimit = 24;  // bytes of a CRC shown in the CRC slot
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool HasHighByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 std::string_view Trim(std::string_view text) {
   size_t begin = 0, end = text.size();
-  while (begin < end && IsSpace(text[begin])) ++begin;
-  while (end > begin && IsSpace(text[end - 1])) --end;
+  while (begin < end && IsXmlSpace(text[begin])) ++begin;
+  while (end > begin && IsXmlSpace(text[end - 1])) --end;
   return text.substr(begin, end - begin);
 }
 
@@ -291,7 +288,7 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeyEmpty, Say(m::kKeyEmpty) + expected);
       continue;
     }
-    if (std::any_of(raw.begin(), raw.end(), IsSpace)) {
+    if (std::any_of(raw.begin(), raw.end(), IsXmlSpace)) {
       Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected);
       continue;
     }
@@ -490,7 +487,7 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // the values are then judged as they are meant, so that other mistakes still show and
   // the garbling is not reported once per value.
   const bool utf8 = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
-  if (HasHighByte(raw)) {
+  if (!lookup::IsAscii(raw)) {
     CheckEncoding(name, raw, valueLine);
     if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
   }
@@ -514,7 +511,7 @@ void Linter::CheckValue(size_t e, const Element &element) {
         Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), Show(lookup::DecodeEntities(fragment))}));
   }
   if (e <= kIm2Crc && !delivered.empty() &&
-      (IsSpace(delivered.front()) || IsSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
+      (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
     Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}));
   }
   if (e == kIm2Crc && FullWidthNumber(delivered)) {
@@ -546,7 +543,7 @@ ListFacts::Why WhereIs(const Entry &entry, const Piece &piece, size_t at) {
   return ListFacts::Why::kElsewhere;
 }
 
-bool AllBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
+bool AllBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsXmlSpace); }
 
 }  // namespace
 
@@ -613,7 +610,7 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
     for (const Element &element : entry.elements) {
       if (!element.found || !element.closed) continue;
       const std::string_view raw = piece.text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
-      if (!HasHighByte(raw)) continue;
+      if (lookup::IsAscii(raw)) continue;
       if (FirstInvalidUtf8(raw) == std::string_view::npos) {
         if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
       } else if (facts->otherValues++ == 0) {

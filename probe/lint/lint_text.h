@@ -7,6 +7,9 @@
 
 namespace quorvel::probe::lint {
 
+// White space as XML and the lists know it: space, tab, CR, LF.
+inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // The offset of the first byte that does not belong to a well-formed UTF-8 sequence
 // (overlong forms, surrogates and code points above U+10FFFF included), or npos.
 size_t FirstInvalidUtf8(std::string_view text);
