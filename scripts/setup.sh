@@ -2,12 +2,18 @@
 # setup.sh - installs what building and testing Quorvel needs, and only what is missing.
 # Debian, as root. Safe to run again: a machine that has everything installs nothing.
 #
-# It says what it installs and lets apt show its progress: a first install fetches a few
-# hundred MB (Wine is most of it) and takes minutes.
+# It says what it installs and lets apt show its progress: a first install fetches about a
+# gigabyte (Wine is most of it) and takes minutes.
+#
+# What ships is 32-bit. Where the kernel runs no 32-bit code (IA-32 emulation switched off:
+# "32-bit emulation disabled" in dmesg), 32-bit Wine cannot start on its own; this script then
+# registers QEMU's user-mode i386 emulator with the kernel (binfmt_misc), so that the tests
+# still run the real 32-bit DLLs and probe, emulated. On a machine that runs 32-bit code it
+# changes nothing of that kind.
 set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
-        libclang-rt-14-dev valgrind locales)
+        libclang-rt-14-dev valgrind locales time)
 # Both thread models of the 32-bit compiler: win32 builds the shipped DLLs (nothing newer
 # than Windows XP imported), posix the GoogleTest programs (std::mutex).
 mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -25,6 +31,9 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: every package is installed already"
+  # 32-bit code where the kernel cannot run it: the emulator's registration does not
+  # survive a reboot, so it is checked on every run.
+  scripts/setup-qemu-i386.sh
 else
   echo "setup: missing ${#missing[@]} packages: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
@@ -46,6 +55,8 @@ else
   else
     echo "setup: [2/3] apt-utils is there"
   fi
+  # Before Wine: the i386 packages' install scripts run i386 programs.
+  scripts/setup-qemu-i386.sh
   echo "setup: [3/3] installing ${missing[*]} (with what they need; Wine is the large part)"
   apt-get -q install -y "${missing[@]}"
   echo "setup: packages installed"
