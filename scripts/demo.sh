@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-support.sh
+source scripts/heartbeat.sh
 jobs=${JOBS:-$(nproc)}
 list=${1:-samples/games-utf8.xml}
 started=$SECONDS
@@ -38,7 +39,13 @@ configure native
 cmake --build --preset native -j "$jobs" --target quorvel-probe
 
 build=build/win32
-if ! can_run_32bit; then
+shown="the shipped 32-bit Quorvel.dll under 32-bit Wine"
+case $(i386_mode) in
+  emulated) shown="$shown, emulated by qemu-i386 (this kernel runs no 32-bit code)" ;;
+  native) ;;
+  *) shown="" ;;
+esac
+if [ -z "$shown" ]; then
   step "building the 64-bit twin (build/win64)"
   echo "This machine cannot execute 32-bit code (its kernel has no IA-32 emulation), so the"
   echo "32-bit DLL cannot be loaded here. Showing the same sources built for 64-bit Windows,"
@@ -46,14 +53,15 @@ if ! can_run_32bit; then
   configure win64
   cmake --build --preset win64 -j "$jobs" --target Quorvel Quorvel_PriceNumeric quorvel-probe
   build=build/win64
+  shown="the 64-bit twin build/win64/Quorvel.dll under 64-bit Wine"
 fi
 
 step "starting Wine (build/wineprefix, made on first use)"
 prefix="$PWD/build/wineprefix"
-cmake/wine-run.sh "$prefix" --init
+heartbeat cmake/wine-run.sh "$prefix" --init
 trap 'cmake/wine-run.sh "$prefix" --stop' EXIT
 echo
-echo "$ quorvel-probe $list   (Quorvel.dll under Wine, code page 932)"
+echo "$ $build/quorvel-probe.exe $list   ($shown, code page 932)"
 cmake/wine-run.sh "$prefix" "$build/quorvel-probe.exe" "$list"
 
 echo

@@ -4,12 +4,17 @@
 #   native       the .so twins: unit, behaviour and platform tests
 #   win32        the shipped 32-bit DLLs and probe (win32-thread compiler): checked as
 #                files, the release zip packed and checked, rebuilt elsewhere and
-#                compared byte for byte; the probe under 32-bit Wine where this machine
-#                runs 32-bit code
+#                compared byte for byte; the probe under 32-bit Wine
 #   win32-tests  the GoogleTest programs (posix-thread compiler) against those DLLs,
-#                under 32-bit Wine, where this machine runs 32-bit code
+#                under 32-bit Wine
 #   win64        the same sources as 64-bit Windows programs, tests under 64-bit Wine
 #   then sanitizers, valgrind and a bounded fuzz run, when those scripts are present
+#
+# 32-bit Wine runs natively where the kernel runs 32-bit code, and through QEMU's
+# qemu-i386 where it does not (scripts/setup-qemu-i386.sh registers it); the stage's name
+# says which. Emulated, the CPU-dispatch tests run once more for each CPU model that
+# selects another 32-bit scan path (QEMU_CPU): QEMU emulates no AVX-512, so the 32-bit
+# AVX-512 path runs only where the CPU runs 32-bit code natively and has AVX-512.
 #
 # Every Windows-side stage runs in the checkout's one Wine prefix, build/wineprefix,
 # made by the first of them. The output of each stage is kept in build/logs/; the run
@@ -17,6 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-support.sh
+source scripts/heartbeat.sh
 
 jobs=${JOBS:-$(nproc)}
 logs=build/logs
@@ -26,6 +32,8 @@ started=$SECONDS
 summary=()
 current=""
 passed_total=0 failed_total=0 skipped_total=0
+skipped_notes=()
+name_width=62
 
 # stage NAME: starts a stage; its output is shown and kept in build/logs/NN-NAME.log.
 stage() {
@@ -34,6 +42,7 @@ stage() {
   current_log=$logs/$(printf '%02d' $((${#summary[@]} + 1)))-$(echo "$1" | tr -c 'A-Za-z0-9\n' '-' | tr -s '-').log
   : >"$current_log"
   current_started=$SECONDS
+  stage_trees=""
   printf '\n=== %s ===\n' "$1"
 }
 
@@ -44,6 +53,7 @@ count_tests() {
   total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | awk '{s += $1} END {print s + 0}')
   failed=$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' "$log" | awk '{s += $1} END {print s + 0}')
   skipped=$(grep -c '(Skipped)$' "$log" || true)
+  note_skipped "$log"
   passed=$((total - failed - skipped))
   passed_total=$((passed_total + passed))
   failed_total=$((failed_total + failed))
@@ -60,10 +70,27 @@ count_tests() {
   fi
 }
 
+# Every test the stage's ctest runs skipped, named with its reason (the test's own words,
+# from ctest's full log of the build tree that ran it), for the summary.
+note_skipped() {  # note_skipped LOG
+  local log=$1 name tree reason
+  while read -r name; do
+    reason=""
+    for tree in $stage_trees; do
+      reason=$(awk -v t="$name" '
+        $0 ~ ("^[0-9]+/[0-9]+ Testing: " t "$") {inside = 1; next}
+        inside && /^[0-9]+\/[0-9]+ Testing: / {inside = 0}
+        inside && /: Skipped$/ {getline; print; exit}' "build/$tree/Testing/Temporary/LastTest.log" 2>/dev/null)
+      [ -z "$reason" ] || break
+    done
+    skipped_notes+=("$current: $name: ${reason:-no reason given}")
+  done < <(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
+}
+
 finish_stage() {  # finish_stage [failed]
   [ -n "$current" ] || return 0
   count_tests "$current_log"
-  summary+=("$(printf '%-46s %-28s %5ds%s' "$current" "$stage_tests" $((SECONDS - current_started)) "${1:+  FAILED}")")
+  summary+=("$(printf '%-*s %-28s %5ds%s' "$name_width" "$current" "$stage_tests" $((SECONDS - current_started)) "${1:+  FAILED}")")
   [ -z "${1:-}" ] || failed_stage="$current (log: $current_log)"
   current=""
 }
@@ -72,8 +99,12 @@ print_summary() {
   local status=$1
   if [ "$status" -eq 0 ]; then finish_stage; else finish_stage failed; fi
   printf '\n=== summary (the output of each stage: %s) ===\n' "$logs"
-  printf '%-46s %-28s %6s\n' "stage" "tests" "time"
+  printf '%-*s %-28s %6s\n' "$name_width" "stage" "tests" "time"
   printf '%s\n' "${summary[@]}"
+  if [ ${#skipped_notes[@]} -gt 0 ]; then
+    echo "skipped:"
+    printf '  %s\n' "${skipped_notes[@]}"
+  fi
   printf 'total time %dm%02ds\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
   # The closing lines: every ctest test of the run, and how the run ended.
   echo "test-all: $passed_total passed, $failed_total failed, $skipped_total skipped"
@@ -83,9 +114,17 @@ print_summary() {
 }
 trap 'print_summary $?' EXIT
 
-# run COMMAND...: runs a step of the current stage, its output shown and kept in the log.
+# run COMMAND...: runs a step of the current stage, its output shown and kept in the log,
+# with a line every 15 s that it prints nothing.
 run() {
-  "$@" 2>&1 | tee -a "$current_log"
+  heartbeat "$@" | tee -a "$current_log"
+}
+
+# run_ctest PRESET [ARGS...]: ctest on a preset's build tree, which is remembered for the
+# reasons of skipped tests.
+run_ctest() {
+  stage_trees="$stage_trees $1"
+  run_ctest "$@"
 }
 failed_stage=""
 
@@ -101,32 +140,54 @@ run scripts/setup.sh
 
 stage "native build and tests"
 build native
-run ctest --preset native
+run_ctest native
 
 stage "win32: the shipped files and the release zip"
 build win32
-run ctest --preset win32 -L static
+run_ctest win32 -L static
 
 stage "win32: the same bytes from another folder"
 run tools/check-reproducible.sh
 
-if can_run_32bit; then
-  stage "win32: Windows-side tests against the shipped DLLs"
+case $(i386_mode) in
+  native) how="32-bit Wine, native" ;;
+  emulated) how="32-bit Wine emulated by qemu-i386" ;;
+  *) how="" ;;
+esac
+if [ -n "$how" ]; then
+  stage "win32: Windows-side tests, $how"
+  if [ "$(i386_mode)" = emulated ]; then
+    echo "This kernel runs no 32-bit code; QEMU's user-mode emulator runs 32-bit Wine and, in it,"
+    echo "the real 32-bit DLLs and probe ($(i386_emulator_version)). Its default CPU model"
+    echo "(max) has AVX2; the next stage runs the CPU-dispatch tests on models without it."
+  fi
   # The test programs load build/win32's DLLs, built above.
   build win32-tests
-  run ctest --preset win32 -LE static
-  run ctest --preset win32-tests
+  run_ctest win32 -LE static
+  run_ctest win32-tests
+  if [ "$(i386_mode)" = emulated ]; then
+    stage "win32: CPU dispatch under emulated CPU models (QEMU_CPU)"
+    echo "The scan paths that each model selects: pentium3 has no SSE2 (the scalar path), Conroe"
+    echo "SSE2 without AVX2; the default model above took AVX2. QEMU emulates no AVX-512: the"
+    echo "32-bit AVX-512 path runs only on a CPU that has it and runs 32-bit code natively."
+    for model in pentium3 Conroe; do
+      echo "--- QEMU_CPU=$model"
+      QEMU_CPU=$model run_ctest win32-tests -R '^(plugin_test|unit_test|key_search_paths_test)$' -V |
+        grep -E '^[0-9]+: scan path|Test +#|tests passed|tests failed|Failure|FAILED|error'
+    done
+  fi
 else
-  stage "win32: Windows-side tests (skipped: no 32-bit)"
-  echo "This machine cannot execute 32-bit code (no IA-32 emulation in its kernel), so"
-  echo "32-bit Wine cannot start here. The DLLs were checked as files above; the"
-  echo "Windows-side tests run below on the 64-bit build of the same sources under"
-  echo "64-bit Wine."
+  stage "win32: Windows-side tests (not run: no 32-bit Wine)"
+  echo "32-bit Wine cannot start here: the kernel runs no 32-bit code and no emulator is"
+  echo "registered (scripts/setup-qemu-i386.sh, which setup runs, could not register one)."
+  echo "The DLLs were checked as files above; the Windows-side tests run below on the 64-bit"
+  echo "build of the same sources under 64-bit Wine."
+  skipped_notes+=("the 32-bit Windows-side tests: this machine cannot run 32-bit Wine")
 fi
 
 stage "win64: Windows-side tests, 64-bit Wine"
 build win64
-run ctest --preset win64
+run_ctest win64
 
 if [ -x scripts/test-sanitizers.sh ]; then
   stage "sanitizers, valgrind, fuzzing"

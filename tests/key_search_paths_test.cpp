@@ -411,21 +411,24 @@ TEST(KeySearchPaths, ElementAndEntrySearchesAgreeOnEveryPath) {
 }
 
 // Every path this CPU has must have run above. What the CPU has comes from a source
-// independent of our own cpuid questions: the compiler's run time natively, Windows'
-// record under Wine (which tells AVX2, and AVX-512 only where it knows it).
+// independent of our own cpuid questions: the compiler's run time (natively and in the
+// mingw build, under Wine too), or Windows' record in a build without it (which tells
+// AVX2, and AVX-512 only where it knows it). The run time asks the CPU the program runs on,
+// which under QEMU is the emulated model (QEMU_CPU); Wine's Windows record describes the
+// machine's real CPU there, so it cannot be the reference in the emulated test runs.
 TEST(KeySearchPaths, EveryPathTheCpuHasWasTested) {
   for (const PathName &p : kPaths) {
     std::printf("scan path %-6s %s\n", p.name,
                 KeySearchPathAvailable(p.path) ? "tested" : "not available here");
   }
-#if defined(_WIN32)
-  const bool sse2 = IsProcessorFeaturePresent(10) != FALSE;
-  const bool avx2 = IsProcessorFeaturePresent(40) != FALSE;
-  const bool avx512 = false;  // Windows' record names AVX-512 F, not BW
-#elif (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
   const bool sse2 = __builtin_cpu_supports("sse2");
   const bool avx2 = __builtin_cpu_supports("avx2");
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#elif defined(_WIN32)
+  const bool sse2 = IsProcessorFeaturePresent(10) != FALSE;
+  const bool avx2 = IsProcessorFeaturePresent(40) != FALSE;
+  const bool avx512 = false;  // Windows' record names AVX-512 F, not BW
 #else
   const bool sse2 = false, avx2 = false, avx512 = false;
 #endif
@@ -436,7 +439,7 @@ TEST(KeySearchPaths, EveryPathTheCpuHasWasTested) {
   if (avx512) {
     EXPECT_TRUE(KeySearchPathAvailable(KeySearchPath::kAvx512));
   }
-#if !defined(_WIN32)
+#if defined(__GNUC__) || defined(__clang__)
   EXPECT_EQ(KeySearchPathAvailable(KeySearchPath::kAvx2), avx2);
   EXPECT_EQ(KeySearchPathAvailable(KeySearchPath::kAvx512), avx512);
 #endif
