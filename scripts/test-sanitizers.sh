@@ -8,7 +8,8 @@
 #   fuzz      a bounded differential fuzz run of both libraries (scripts/fuzz.sh 60), and
 #             one of the list doctor (scripts/fuzz.sh --lint 30)
 #
-# Called by scripts/test-all.sh; runs on its own as well. FUZZ_SECONDS changes the
+# Called by scripts/test-all.sh (which prints a line whenever a step is silent for 15 s);
+# runs on its own as well. FUZZ_SECONDS changes the
 # differential run's time, LINT_FUZZ_SECONDS the list doctor's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,7 +42,7 @@ fuzz_run() {
   local title=$1 seconds=$2 log=build/fuzz/fuzz-run${3:+-lint}.log
   stage "fuzz: $title"
   mkdir -p build/fuzz
-  echo "fuzz: running for ${seconds}s (its output: $log)"
+  echo "fuzz: building the target (if needed), then running it for ${seconds}s (its output: $log)"
   if scripts/fuzz.sh ${3:-} "$seconds" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)
