@@ -1,4 +1,4 @@
-// cp932.h - the code-page-932 table behind the portable converter, for tools that show it.
+// cp932.h - the code-page-932 tables: the portable converter's, and what reading back adds.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,11 @@ std::uint16_t Cp932FromUnit(char16_t unit);
 // nor a one-way best-fit (U+00E9 gives 'e'). Reading code page 932 back as text is the
 // inverse of exactly these pairs.
 bool Cp932RoundTrips(char16_t unit);
+
+// Windows reads some double-byte codes that it never writes: the duplicates among the NEC
+// row 13, the NEC-selected IBM extensions (lead bytes ED, EE) and the IBM extensions (FA to
+// FC). Each reads as the same character as its twin, the code Windows writes for that
+// character. The twin of such a code (lead << 8 | trail); 0 for every other code.
+std::uint16_t Cp932TwinOf(std::uint16_t code);
 
 }  // namespace quorvel::platform

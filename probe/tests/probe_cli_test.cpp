@@ -201,6 +201,32 @@ TEST(ProbeCli, TableShowsJapaneseAsUtf8) {
   EXPECT_EQ(body(sjis.out), body(o.out));
 }
 
+// A list written on Windows may hold a kanji by its NEC-selected or IBM code (ED 95 and
+// FA B1 are both 﨑, EE E0 is 髙, 87 90 ≒, FA 4A Ⅰ, EE EF ⅰ): every view shows them as
+// Windows reads them, the list doctor's quotes included, never as U+FFFD.
+TEST(ProbeCli, ShowsTheNecAndIbmDuplicatesAsWindowsDoes) {
+  const std::string list = Scratch("duplicates.xml");
+  WriteFile(list,
+            "<GAME><ROMCRC>0000BEEF</ROMCRC><TITLE>\x97\x7A\xED\x95</TITLE>"
+            "<PUBLISHER>\xEE\xE0\x8B\xB4 \xFA\xB1</PUBLISHER><SOURCEROM>\x87\x90\xFA\x4A\xEE\xEF</SOURCEROM>"
+            "<IM2CRC>1980</IM2CRC><IM1CRC>2005\x94\x4E" "3\x8C\x8E" "5\x93\xFA</IM1CRC><LOCATION>7</LOCATION>"
+            "<RELEASENUMBER>12</RELEASENUMBER><SAVETYPE>1994\xED\x95</SAVETYPE></GAME>\n");
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Outcome table = RunProbe({list});
+  EXPECT_NE(table.out.find("0000BEEF  陽﨑   髙橋 﨑  ≒Ⅰⅰ"), std::string::npos) << table.out;
+  const Outcome csv = RunProbe({"--csv", list});
+  EXPECT_NE(csv.out.find("\r\n0000BEEF,陽﨑,髙橋 﨑,≒Ⅰⅰ,1980,2005-03-05,(J),12,1994\r\n"), std::string::npos)
+      << csv.out;
+  const Outcome json = RunProbe({"--json", list});
+  EXPECT_NE(json.out.find("\"Maker\": {\"result\": 7, \"value\": \"髙橋 﨑\"}"), std::string::npos) << json.out;
+  const Outcome lint = RunProbe({"--lint", list});
+  EXPECT_NE(lint.out.find("SAVETYPE \"1994﨑\" is read as 1994; the host drops \"﨑\""), std::string::npos)
+      << lint.out;
+  for (const Outcome *o : {&table, &csv, &json, &lint}) {
+    EXPECT_EQ(o->out.find(fffd), std::string::npos) << o->out;
+  }
+}
+
 TEST(ProbeCli, CheckListsFailingEntriesAndSetsTheExitCode) {
   const Outcome failing = RunProbe({"--check", kUtf8Sample});
   EXPECT_EQ(failing.status, 1);

@@ -1,4 +1,5 @@
-// cp932_to_utf8.cpp - the inverse of the code-page-932 table's round-trip pairs.
+// cp932_to_utf8.cpp - code page 932 read as Windows reads it: the table's round-trip pairs
+// inverted, and the NEC and IBM duplicates read as their twins.
 #include "text/cp932_to_utf8.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char16_t kNone = 0xFFFF;  // U+FFFF is never a code-page-932 character
 
 // Indexed by the byte (below 0x100) or by lead << 8 | trail: the unit those bytes stand
-// for, or kNone. Made once from the table by asking it about every unit.
+// for, or kNone. Made once from the tables: every unit that round-trips, then the codes
+// Windows reads as their twin's character though it writes only the twin.
 const std::vector<char16_t> &Inverse() {
   static const std::vector<char16_t> inverse = [] {
     std::vector<char16_t> table(0x10000, kNone);
@@ -26,6 +28,10 @@ const std::vector<char16_t> &Inverse() {
       if (!platform::Cp932RoundTrips(u)) continue;
       char16_t &slot = table[platform::Cp932FromUnit(u)];
       if (slot == kNone) slot = u;  // first unit wins should the table ever pair two
+    }
+    for (std::uint32_t code = 0x8100; code < 0x10000; ++code) {
+      const std::uint16_t twin = platform::Cp932TwinOf(static_cast<std::uint16_t>(code));
+      if (twin != 0 && table[code] == kNone) table[code] = table[twin];
     }
     return table;
   }();

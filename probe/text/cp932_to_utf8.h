@@ -1,4 +1,4 @@
-// cp932_to_utf8.h - code-page-932 bytes shown as UTF-8, the reverse of the plug-in's table.
+// cp932_to_utf8.h - code-page-932 bytes shown as UTF-8, as Windows reads them.
 #pragma once
 
 #include <string>
@@ -6,11 +6,14 @@
 
 namespace quorvel::probe {
 
-// What the plug-in hands a host is code page 932. A byte or byte pair that some UTF-16
-// unit round-trips to (per the checked-in table) becomes that unit; every other byte,
-// such as a lead byte left last by a cut, becomes U+FFFD on its own and the byte after
-// it is read afresh. Both builds use this, never the system's conversion, so that the
-// Windows and the native probe show the same text.
+// What the plug-in hands a host is code page 932, read here as Windows reads it. A byte
+// or byte pair that some UTF-16 unit round-trips to (per the checked-in table) becomes
+// that unit; a duplicate code that Windows reads but never writes (NEC row 13, the NEC-
+// selected IBM extensions ED-EE, the IBM extensions FA-FC) becomes its twin's unit, as
+// on Windows (ED 95 and FA B1 are both U+FA11). Every other byte, such as a lead byte
+// left last by a cut, becomes U+FFFD on its own and the byte after it is read afresh.
+// Both builds use this, never the system's conversion, so that the Windows and the
+// native probe show the same text.
 std::string Cp932ToUtf8(std::string_view bytes);
 
 // The same for text that is meant to be UTF-8 already: valid sequences pass, every byte

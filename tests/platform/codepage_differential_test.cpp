@@ -114,5 +114,38 @@ TEST(Cp932AgainstWindowsTest, RoundTripFlagOfEveryUnit) {
   EXPECT_EQ(differences, 0u);
 }
 
+// Windows' reading of every lead and trail byte pair: a pair it reads as one unit is that
+// unit's round-trip code or a duplicate whose twin is (what the probe shows for it); no
+// other pair is a duplicate.
+TEST(Cp932AgainstWindowsTest, EveryPairReadsAsItsCodeOrItsTwin) {
+  size_t read = 0, duplicates = 0, differences = 0;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(lead))) continue;
+    for (unsigned trail = 0; trail < 0x100; ++trail) {
+      const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      wchar_t units[2] = {};
+      const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, 2, units, 2);
+      const std::uint16_t twin = Cp932TwinOf(code);
+      bool same;
+      if (length != 1 || (units[0] == 0x30FB && code != 0x8145)) {  // U+30FB: "no character"
+        same = twin == 0;
+      } else {
+        ++read;
+        duplicates += twin != 0;
+        const auto unit = static_cast<char16_t>(units[0]);
+        same = Cp932RoundTrips(unit) && Cp932FromUnit(unit) == (twin != 0 ? twin : code);
+      }
+      if (!same && ++differences <= 10) {
+        ADD_FAILURE() << "code " << std::hex << code << ": Windows reads " << length
+                      << " unit(s), U+" << static_cast<unsigned>(units[0]) << "; twin " << twin;
+      }
+    }
+  }
+  std::printf("double-byte codes: %zu read, %zu duplicates, %zu differences\n", read, duplicates,
+              differences);
+  EXPECT_EQ(differences, 0u);
+}
+
 }  // namespace
 }  // namespace quorvel::platform

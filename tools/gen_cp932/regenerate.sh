@@ -1,6 +1,7 @@
 #!/bin/sh
-# regenerate.sh [BUILD_DIRECTORY] - remakes platform/cp932_table.inc and
-# platform/release_lead_table.inc by asking Windows (64-bit Wine with code page 932).
+# regenerate.sh [BUILD_DIRECTORY] - remakes platform/cp932_table.inc,
+# platform/cp932_duplicates.inc and platform/release_lead_table.inc by asking Windows
+# (64-bit Wine with code page 932).
 #
 # Builds tools/gen_cp932 on its own with the x86_64 mingw toolchain, runs it in a
 # private Wine prefix and stops that prefix's wineserver again. Review the diff after.
