@@ -188,7 +188,11 @@ void WriteDuplicateTable(const std::string &directory, const std::string &system
     if (IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte))) continue;
     const char bytes[1] = {static_cast<char>(byte)};
     const long unit = ReadAs(bytes, 1);
-    if (unit < 0 || map[unit].code != byte || map[unit].kind != Kind::kRoundTrip) {
+    // A byte Windows reads as nothing (A0, FD to FF) is written for no unit either, so the
+    // probe shows it as U+FFFD; any other must read as the unit written as it.
+    if (unit < 0) continue;
+    if (map[unit].code != byte || map[unit].kind != Kind::kRoundTrip) {
+      std::fprintf(stderr, "byte %02X reads as %ld\n", byte, unit);
       Fail("a single byte reads as a unit that is not written as that byte");
     }
   }
