@@ -124,7 +124,7 @@ run() {
 # reasons of skipped tests.
 run_ctest() {
   stage_trees="$stage_trees $1"
-  run_ctest "$@"
+  run ctest --preset "$@"
 }
 failed_stage=""
 
