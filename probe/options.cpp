@@ -8,6 +8,7 @@
 #include "lint/lint_command.h"
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe {
 namespace {
@@ -90,7 +91,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       return args[++i];
     };
     if (!TakesValue(name) && inlineValue) {
-      fail(Say(msg::kOptionTakesNoValue, {SanitizeUtf8(name)}));
+      fail(Say(msg::kOptionTakesNoValue, {TerminalText(name)}));
     } else if (name == "--crc") {
       if (auto value = takeValue()) {
         // Hosts and people write CRCs with a 0x prefix; the list never does.
@@ -100,7 +101,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--crc-kind") {
       if (auto value = takeValue()) {
         if (auto number = ParseInt32(*value)) options.crcKind = *number;
-        else fail(Say(msg::kCrcKindNotNumber, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kCrcKindNotNumber, {TerminalText(*value)}));
       }
     } else if (name == "--plugin") {
       if (auto value = takeValue()) {
@@ -118,7 +119,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
         else if (*value == "warning") options.lintFailOnErrorsOnly = false;
-        else fail(Say(msg::kFailOnValue, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kFailOnValue, {TerminalText(*value)}));
       }
     } else if (name == "--ignore") {
       // A comma-separated list or the option repeated: both add up.
@@ -133,7 +134,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--lang") {
       if (auto value = takeValue()) {
         if (auto language = LanguageNamed(*value)) options.language = language;
-        else fail(Say(msg::kLangValue, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kLangValue, {TerminalText(*value)}));
       }
     } else if (name == "--bom") {
       options.bom = true;
@@ -144,7 +145,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--check") {
       options.check = true;
     } else {
-      fail(Say(msg::kUnknownOption, {SanitizeUtf8(name)}));
+      fail(Say(msg::kUnknownOption, {TerminalText(name)}));
     }
   }
   if (!result.error.empty()) return result;
@@ -169,7 +170,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
-  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SanitizeUtf8(positional[1])})), result;
+  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];
   return result;
 }

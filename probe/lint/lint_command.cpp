@@ -7,6 +7,7 @@
 #include "messages/host_messages.h"
 #include "messages/lint_messages.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
 
 // Paths as the system gave them: natively mostly UTF-8, on Windows the ANSI code page.
-std::string ShownPath(const std::string &path) { return SanitizeUtf8(path); }
+std::string ShownPath(const std::string &path) { return TerminalText(path); }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ int RunLint(const Options &options) {
   for (const std::string &code : options.lintIgnore) {
     const auto check = lint::CheckNamed(code);
     if (!check) {
-      WriteUtf8(Stream::Err, Say(m::kUnknownCode, {SanitizeUtf8(code)}));
+      WriteUtf8(Stream::Err, Say(m::kUnknownCode, {TerminalText(code)}));
       return kExitUsage;
     }
     settings.ignored.insert(*check);

@@ -14,6 +14,7 @@
 #include "platform/cp932.h"
 #include "quorvel.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lint {
 namespace m = msg::lint;
@@ -719,8 +720,11 @@ bool Lint(PieceSource &source, const LintSettings &settings,
 
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
   const CheckInfo &info = InfoOf(d.check);
-  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") + d.crc + ": " +
-         d.message + " [" + info.code + "]\n";
+  // The checks quote what they show through ShowText already; escaping once more here
+  // changes nothing of that and keeps any text a message takes in from reaching the
+  // terminal raw or breaking the line.
+  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") +
+         EscapeControls(d.crc) + ": " + EscapeControls(d.message) + " [" + info.code + "]\n";
 }
 
 }  // namespace quorvel::probe::lint

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lint {
 namespace {
@@ -72,20 +73,7 @@ bool LooksLikeUtf16(std::string_view text) {
 }
 
 std::string ShowText(std::string_view raw, bool utf8) {
-  const std::string text = utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw);
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else out += c;
-  }
-  return out;
+  return EscapeControls(utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw));
 }
 
 std::string QuoteValue(std::string_view raw, bool utf8) {

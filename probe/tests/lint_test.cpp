@@ -285,8 +285,9 @@ TEST(Lint, TheListAsAWhole) {
   binary += std::string("\0\x01\xFF\x02", 4) + entry;
   std::string utf16le = "\xFF\xFE";
   for (char c : declared) utf16le += std::string{c, '\0'};
-  std::string utf16be;
+  std::string utf16be, utf16beMarked = "\xFE\xFF";
   for (char c : declared) utf16be += std::string{'\0', c};
+  utf16beMarked += utf16be;
   struct Case {
     const char *what;
     std::string text;
@@ -297,6 +298,7 @@ TEST(Lint, TheListAsAWhole) {
       {"only white space", " \n\t\n", {{Check::kEmptyList, 1, "the list is empty"}}},
       {"UTF-16 with a byte-order mark", utf16le, {{Check::kUtf16, 1, "the list is UTF-16"}}},
       {"UTF-16 without one", utf16be, {{Check::kUtf16, 1, "the list is UTF-16"}}},
+      {"UTF-16 big-endian with a byte-order mark", utf16beMarked, {{Check::kUtf16, 1, "the list is UTF-16"}}},
       {"binary: a NUL inside an entry", binary,
        {{Check::kNulByte, 4, "a NUL byte: the file holds binary data"},
         {Check::kElementMissing, 2, "entry has no"}}},
