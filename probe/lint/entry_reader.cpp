@@ -153,7 +153,22 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       // A closing tag ends the first open element of that name, if it is still open.
       size_t end = lt + 2;
       while (end < size && IsNameChar(text[end])) ++end;
-      const int e = ElementNamed(text.substr(lt + 2, end - lt - 2));
+      const std::string_view closing = text.substr(lt + 2, end - lt - 2);
+      if (NameIs(closing, "ROMCRC") && end < size && text[end] == '>' &&
+          (entry.keys.empty() || entry.keys.back().end != lt || !entry.keys.back().closed)) {
+        // The plug-in finds ">CRC</ROMCRC>" whatever opened it ("<ROMCR>", "<FOO>").
+        const size_t gt = text.rfind('>', lt);
+        if (gt == std::string_view::npos) continue;
+        Key key;
+        key.line = lines.At(lt);
+        key.inComment = commented(lt);
+        key.begin = gt + 1;
+        key.end = lt;
+        key.closed = key.noOpening = true;
+        entry.keys.push_back(key);
+        continue;
+      }
+      const int e = ElementNamed(closing);
       if (e >= 0 && end < size && text[end] == '>') {
         Element &element = entry.elements[e];
         if (element.found && !element.closed) {
@@ -186,6 +201,11 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       key.end = next == std::string_view::npos ? size : next;
       key.closed = next != std::string_view::npos && next + 9 <= size && text[next + 1] == '/' &&
                    NameIs(text.substr(next + 2, 6), "ROMCRC") && text[next + 8] == '>';
+      if (key.closed) {
+        // The CRC the plug-in matches starts after the last '>' before "</ROMCRC>".
+        const size_t gt = text.substr(0, key.end).rfind('>');
+        if (gt >= key.begin) key.begin = gt + 1;
+      }
       entry.keys.push_back(key);
       continue;
     }

@@ -32,12 +32,16 @@ struct Element {
   size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
 };
 
-// A key element: the text after the '>' of "<ROMCRC ...>" up to the next '<'.
+// A key element: the text after the '>' of "<ROMCRC ...>" up to the next '<'. The
+// plug-in matches ">CRC</ROMCRC>", so where that '<' starts "</ROMCRC>" the key's text
+// runs from the last '>' before it (an attribute may hold one); a "</ROMCRC>" that closes
+// no "<ROMCRC ...>" still makes a key the plug-in finds, from the '>' before it.
 struct Key {
   size_t line = 0;
   size_t begin = 0, end = 0;
-  bool closed = false;     // that '<' starts "</ROMCRC>"
-  bool inComment = false;  // inside <!-- -->, which the plug-in does not skip
+  bool closed = false;      // that '<' starts "</ROMCRC>"
+  bool inComment = false;   // inside <!-- -->, which the plug-in does not skip
+  bool noOpening = false;   // a "</ROMCRC>" without "<ROMCRC ...>" of its own
 };
 
 // "<GAME ...>" that is not exactly "<GAME>": no entry begins there for the plug-in.

@@ -68,6 +68,9 @@ const CheckInfo kChecks[] = {
      {"a release number that starts with neither a letter nor a digit", "文字でも数字でもない文字で始まるリリース番号"}},
     {"ignore-unknown", kWarning,
      {"a lint-ignore comment naming no check", "存在しないチェックを指定した lint-ignore コメント"}},
+    {"key-no-opening", kWarning,
+     {"a </ROMCRC> with no <ROMCRC> of its own (the host finds the CRC all the same)",
+      "対応する <ROMCRC> のない </ROMCRC>（ホストはそれでも CRC を見つける）"}},
 };
 static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
 

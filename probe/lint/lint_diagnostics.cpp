@@ -276,8 +276,16 @@ void Linter::CheckKeys(const Entry &entry) {
     const Key &key = entry.keys[k];
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
     crc_ = KeyLabel(piece_->text, key);
-    // After a marker the plug-in does not see, a second key is that one mistake again.
-    if (k > 0 && !AfterInexactMarker(entry, key.line)) {
+    if (key.noOpening) {
+      // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
+      const size_t lt = key.begin == 0 ? 0 : piece_->text.rfind('<', key.begin - 1);
+      const size_t from = lt == std::string_view::npos || key.begin - lt > 40 ? key.begin - std::min<size_t>(key.begin, 40) : lt;
+      Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))}));
+    }
+    // After a marker the plug-in does not see, a second key is that one mistake again;
+    // a key cut short by a '<' and found again by its closing tag is one key.
+    const bool resumed = key.noOpening && k > 0 && !entry.keys[k - 1].closed;
+    if (k > 0 && !resumed && !AfterInexactMarker(entry, key.line)) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));

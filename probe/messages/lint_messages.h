@@ -149,6 +149,12 @@ inline constexpr Message kKeyNotHex{
 inline constexpr Message kKeyTooLong{
     "ROMCRC {0} has {1} digits: a CRC has at most 8, so no host ever asks for this one",
     "ROMCRC {0} は {1} 桁です。CRC は最大8桁なので、ホストがこの CRC を尋ねることはありません"};
+// {0}: quoted text before the key's '>'
+inline constexpr Message kKeyNoOpening{
+    "this </ROMCRC> closes no <ROMCRC> (the key is opened by {0}): the host finds the CRC all the "
+    "same, since it matches only \">CRC</ROMCRC>\"; write <ROMCRC>",
+    "この </ROMCRC> に対応する <ROMCRC> がありません（キーの前は {0}）。ホストは \">CRC</ROMCRC>\" "
+    "だけを照合するため、この CRC はそれでも見つかります。<ROMCRC> と書いてください"};
 // {0}: the entry's line
 inline constexpr Message kKeySecond{
     "a second ROMCRC in the entry at line {0}: the host shows that entry's data for both CRCs; if "

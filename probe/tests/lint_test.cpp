@@ -375,6 +375,27 @@ TEST(Lint, JudgesTheEncodingOnce) {
   }
 }
 
+// What the plug-in does with odd bytes, not what they look like: a byte-order mark is
+// mentioned, never a verdict; a key is "never found" only where ">CRC</ROMCRC>" is not.
+TEST(Lint, OddBytesJudgedByWhatThePluginDoes) {
+  const std::string bom = "\xEF\xBB\xBF", head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string games = Game("10000001") + Game("10000002", "2006年") + Game("10000003");
+  ExpectExactly("code page 932 after a byte-order mark, no declaration",
+                LintList(bom + platform::Utf8ToCp932Portable(games)), {});
+  ExpectExactly("UTF-8 after a byte-order mark, no declaration", LintList(bom + games),
+                {{Check::kEncodingMismatch, 1, "(the file even begins with a UTF-8 byte-order mark)"}});
+  ExpectExactly("an opening tag misspelt",
+                LintList(head + Replace(Game("5A17C0DE"), "<ROMCRC>", "<ROMCR>")),
+                {{Check::kKeyNoOpening, 3, "(the key is opened by \"<ROMCR>\"): the host finds the CRC all the same"}});
+  ExpectExactly("an attribute holding a '>'",
+                LintList(head + Replace(Game("6B28D1EF"), "<ROMCRC>", "<ROMCRC id=\"a>b\">") + Game("6B28D1EF")),
+                {{Check::kCrcDuplicate, 14, "CRC 6B28D1EF is already held by an earlier entry, its ROMCRC at line 3"}});
+  ExpectExactly("a key cut by other markup",
+                LintList(head + Replace(Game("5A17C0DE"), "<ROMCRC>5A17C0DE", "<ROMCRC>5A<b>17C0DE")),
+                {{Check::kKeyUnclosed, 3, "ROMCRC \"5A\" is not followed by </ROMCRC>"},
+                 {Check::kKeyNoOpening, 3, "(the key is opened by \"<b>\")"}});
+}
+
 TEST(Lint, WhichEntryTheHostFinds) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
