@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -62,13 +63,18 @@ struct Entry {
   std::array<Element, kElements> elements;
   std::vector<InexactMarker> inexactMarkers;
   std::vector<Range> comments;            // comment bodies within this piece
-  // <!-- lint-ignore: CODE ... --> comments. One after the entry's "</GAME>" (or before
-  // the first entry) stands between entries and belongs to the entry that follows.
+  // <!-- lint-ignore: CODE ... --> comments. One that nothing but white space and
+  // comments separates from the next entry marker (or that stands before the first one)
+  // belongs to the entry that follows; any other to the entry it stands in. The markers
+  // are the plug-in's: a "</GAME>" decides nothing.
   struct Directive {
     size_t line = 0;
-    std::vector<std::string> codes;
+    uint64_t silenced = 0;              // a bit per check it names (1 << Check)
+    std::vector<std::string> unknown;   // codes no check has, each once, at most kShownUnknown
+    size_t moreUnknown = 0;             // and how many more there were
     bool forNext = false;
   };
+  static constexpr size_t kShownUnknown = 20;
   std::vector<Directive> directives;
 };
 

@@ -171,6 +171,9 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
+// The keys the first pass puts in the CRC index, in the same order in both passes.
+bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
+
 bool AfterInexactMarker(const Entry &entry, size_t line) {
   return !entry.inexactMarkers.empty() && line >= entry.inexactMarkers.front().line;
 }
@@ -231,8 +234,7 @@ class Linter {
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
-  size_t keysLine_ = 0;
-  std::vector<uint64_t> keysOnLine_;  // CRCs of the keys met so far on keysLine_
+  size_t keyNumber_ = 0;  // of the next key the index holds, counted as GatherFacts adds them
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -244,6 +246,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
     }
     for (const Key &key : entry.keys) {
+      if (IndexedKey(key, piece.text.substr(key.begin, key.end - key.begin))) ++keyNumber_;
       crc_ = KeyLabel(piece.text, key);
       Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
     }
@@ -275,6 +278,7 @@ void Linter::CheckKeys(const Entry &entry) {
   for (size_t k = 0; k < entry.keys.size(); ++k) {
     const Key &key = entry.keys[k];
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
+    const size_t number = IndexedKey(key, raw) ? keyNumber_++ : 0;
     crc_ = KeyLabel(piece_->text, key);
     if (key.noOpening) {
       // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
@@ -317,16 +321,8 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeyTooLong, Say(m::kKeyTooLong, {Quote(raw), Number(raw.size())}));
       continue;
     }
-    // The index knows lines only: a twin earlier on the same line (a list written on
-    // one line) is told by the keys already met on it.
-    if (key.line != keysLine_) {
-      keysLine_ = key.line;
-      keysOnLine_.clear();
-    }
-    const bool twinOnLine = std::find(keysOnLine_.begin(), keysOnLine_.end(), *index) != keysOnLine_.end();
-    if (!twinOnLine) keysOnLine_.push_back(*index);
     const std::optional<CrcHolder> first = facts_.crcs.First(*index);
-    if (first && (first->line != CrcIndex::IndexedLine(key.line) || twinOnLine)) {
+    if (first && !facts_.crcs.IsFirstHolder(number)) {
       Add(key.line, Check::kCrcDuplicate,
           Say(m::kCrcDuplicate, {Show(raw), Number(first->line), first->inComment ? Say(m::kInComment) : ""}));
       continue;
@@ -610,10 +606,8 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
     }
     if (entry.marked) ++facts->markers;
     for (const Key &key : entry.keys) {
-      if (!key.closed) continue;
-      if (const auto index = CrcIndex::KeyOf(piece.text.substr(key.begin, key.end - key.begin))) {
-        facts->crcs.Add(*index, key.line, key.inComment);
-      }
+      const std::string_view raw = piece.text.substr(key.begin, key.end - key.begin);
+      if (IndexedKey(key, raw)) facts->crcs.Add(*CrcIndex::KeyOf(raw), key.line, key.inComment);
     }
     if (!entry.marked) continue;
     for (const Element &element : entry.elements) {
@@ -642,12 +636,14 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   ListFacts facts;
   if (!GatherFacts(source, &facts, error)) return false;
   std::vector<Diagnostic> found;
-  auto flush = [&](const std::vector<std::string> &silenced) {
+  // Silenced checks as a bit each: a diagnostic asks once, however many codes were named.
+  uint64_t ignored = 0;
+  for (const Check check : settings.ignored) ignored |= uint64_t{1} << static_cast<size_t>(check);
+  auto flush = [&](uint64_t silenced) {
     std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
     for (const Diagnostic &d : found) {
       const CheckInfo &info = InfoOf(d.check);
-      if (settings.ignored.count(d.check) != 0 ||
-          std::find(silenced.begin(), silenced.end(), info.code) != silenced.end()) {
+      if (((ignored | silenced) >> static_cast<size_t>(d.check) & 1) != 0) {
         counts->ignored += 1 + d.hidden;
         continue;
       }
@@ -659,12 +655,12 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   const std::string_view head = source.Head();
   if (head.empty() || (facts.blank && !source.SawNul())) {
     found.push_back({1, Check::kEmptyList, kNoCrc, Say(m::kEmptyList)});
-    flush({});
+    flush(0);
     return true;
   }
   if (LooksLikeUtf16(head)) {
     found.push_back({1, Check::kUtf16, kNoCrc, Say(m::kUtf16)});
-    flush({});
+    flush(0);
     return true;
   }
   // The encoding, once, at the line that decides it.
@@ -690,28 +686,38 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});
-  flush({});
+  flush(0);
 
   if (!source.Rewind(error)) return false;
   Linter linter(facts, &found);
   Piece piece;
   bool inComment = false;
-  std::vector<std::string> carried;  // silenced for the entry that comes next
+  uint64_t carried = 0;  // silenced for the entry that comes next
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
-    std::vector<std::string> silenced = entry.marked ? carried : std::vector<std::string>();
-    std::vector<std::string> next;
+    uint64_t silenced = entry.marked ? carried : 0, next = 0;
     const std::string label = entry.marked && !entry.keys.empty() ? KeyLabel(piece.text, entry.keys.front()) : kNoCrc;
+    // Unknown codes are capped per entry like any diagnostic: a few shown, the rest counted.
+    size_t shownUnknown = 0, hiddenUnknown = 0, lastUnknown = 0;
     for (const Entry::Directive &directive : entry.directives) {
-      for (const std::string &code : directive.codes) {
-        if (!CheckNamed(code)) {
-          found.push_back({directive.line, Check::kIgnoreUnknown, directive.forNext ? kNoCrc : label,
-                           Say(m::kIgnoreUnknown, {ShowText(code, true)})});
+      for (const std::string &code : directive.unknown) {
+        if (shownUnknown == Entry::kShownUnknown) {
+          ++hiddenUnknown;
+          continue;
         }
-        (directive.forNext ? next : silenced).push_back(code);
+        ++shownUnknown;
+        lastUnknown = found.size();
+        found.push_back({directive.line, Check::kIgnoreUnknown, directive.forNext ? kNoCrc : label,
+                         Say(m::kIgnoreUnknown, {ShowText(code, true)})});
       }
+      hiddenUnknown += directive.moreUnknown;
+      (directive.forNext ? next : silenced) |= directive.silenced;
     }
-    if (entry.marked || !next.empty()) carried = next;
+    if (hiddenUnknown > 0) {
+      found[lastUnknown].message += Say(m::kAndMore, {Count(hiddenUnknown)});
+      found[lastUnknown].hidden = hiddenUnknown;
+    }
+    if (entry.marked || next != 0) carried = next;
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);
@@ -721,7 +727,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   if (source.SawNul()) {
     found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
                      Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : ""})});
-    flush({});
+    flush(0);
   }
   return true;
 }

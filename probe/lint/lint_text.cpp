@@ -77,7 +77,12 @@ std::string ShowText(std::string_view raw, bool utf8) {
 }
 
 std::string QuoteValue(std::string_view raw, bool utf8) {
-  std::string shown = ShowText(raw, utf8);
+  // Cut before it is converted and escaped: a value may be most of a 1 GiB list. A byte
+  // or two of a character stand for at least one character shown, so this many bytes show
+  // more than the limit, and a character split at the cut lies past it.
+  constexpr size_t kBytes = 4 * (kQuoteLimit + 2);
+  const bool longer = raw.size() > kBytes;
+  std::string shown = ShowText(raw.substr(0, kBytes), utf8);
   size_t characters = 0, cut = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     if ((static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
@@ -87,6 +92,7 @@ std::string QuoteValue(std::string_view raw, bool utf8) {
     }
   }
   if (cut != 0) shown = shown.substr(0, cut) + "\xE2\x80\xA6";  // …
+  else if (longer) shown += "\xE2\x80\xA6";
   return "\"" + shown + "\"";
 }
 

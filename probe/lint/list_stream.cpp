@@ -102,8 +102,13 @@ bool ListStream::Fill(std::string *error) {
   std::FILE *from = fromSpool_ ? spool_ : file_;
   const size_t got = std::fread(&buffer_[had], 1, want, from);
   buffer_.resize(had + got);
-  // No host can hold a list this large, and an endless input without a NUL ends here.
-  if (bufferOffset_ + buffer_.size() > limit_ && std::memchr(&buffer_[had], '\0', got) == nullptr) {
+  // No host can hold a list this large, and an endless input without a NUL ends here. The
+  // rule is the table's (ReadListFile): the text before the first NUL may not pass it.
+  const void *nulInBlock = std::memchr(&buffer_[had], '\0', got);
+  const uint64_t textEnd =
+      bufferOffset_ + (nulInBlock != nullptr ? static_cast<size_t>(static_cast<const char *>(nulInBlock) - buffer_.data())
+                                             : buffer_.size());
+  if (textEnd > limit_) {
     *error = "the list is larger than the limit";  // the command says it in the user's language
     tooLarge_ = true;
     return false;

@@ -429,6 +429,28 @@ TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
   ExpectExactly("a comment between entries", LintList(between),
                 {{Check::kCountryCode, 9, "is code 26"},
                  {Check::kIgnoreUnknown, 13, "lint-ignore names \"no-such-check\", which is no check's code"}});
+  // The entry markers the plug-in uses decide, not "</GAME>": one earlier in the entry
+  // (here inside a value) leaves a later directive in its entry; one after the entry's
+  // "</GAME>" with only a comment before the next marker belongs to the next entry.
+  const std::string closedEarly = head + Replace(Replace(Game("22222222", "2005年", "26"), "星の旅", "a </GAME> b"),
+                                                 "</GAME>\n", "<!-- lint-ignore: country-code -->\n</GAME>\n");
+  ExpectExactly("a </GAME> in a value", LintList(closedEarly), {});
+  const std::string twoComments = head + Game("11111111", "2005年", "26") +
+                                  "<!-- lint-ignore: country-code -->\n<!-- the next one -->\n" +
+                                  Game("22222222", "2005年", "26");
+  ExpectExactly("two comments between entries", LintList(twoComments), {{Check::kCountryCode, 9, "is code 26"}});
+  // A directive naming codes without end: a few unknown codes shown, each once, the rest
+  // counted (repeats of one shown are not); the known codes among them still silence.
+  std::string codes;
+  for (int i = 0; i < 5000; ++i) codes += "no-such-" + std::to_string(i % 100) + " ";
+  const LintResult many = LintList(head + Replace(Game("22222222", "2005年", "26"), "</GAME>",
+                                                  "<!-- lint-ignore: " + codes + "country-code -->\n</GAME>"));
+  size_t unknown = 0;
+  for (const Diagnostic &d : many.diagnostics) unknown += d.check == Check::kIgnoreUnknown;
+  EXPECT_EQ(unknown, 20u);
+  EXPECT_EQ(many.counts.warnings, 20u + 4000u);  // 100 codes 50 times: 80 of them past the shown 20
+  EXPECT_EQ(many.counts.errors, 0u);
+  EXPECT_NE(many.diagnostics.back().message.find("(and 4,000 more"), std::string::npos) << many.diagnostics.back().message;
   LintSettings settings;
   settings.ignored.insert(Check::kCountryCode);
   const LintResult none = LintList(list, settings);
@@ -504,9 +526,35 @@ TEST(CrcIndex, FirstHolderAcrossBlocks) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->line, 1004000u);
   EXPECT_FALSE(index.First(*CrcIndex::KeyOf("0000BEEF")));
+  // Key numbers follow the Adds: the twin in the comment is number 4000, the later one
+  // comes after the loop's keys.
+  EXPECT_TRUE(index.IsFirstHolder(4000));
+  EXPECT_FALSE(index.IsFirstHolder((1u << 20) + 5001));
+  EXPECT_TRUE(index.IsFirstHolder((1u << 20) + 5002));
   EXPECT_FALSE(CrcIndex::KeyOf("123456789"));
   EXPECT_FALSE(CrcIndex::KeyOf("12G4"));
   EXPECT_FALSE(CrcIndex::KeyOf(""));
+}
+
+// Lines up to those of a 1 GiB list (2^30 line breaks) are kept exactly, and twins on
+// one line are told apart by their order.
+TEST(CrcIndex, ExactLinesToTheSizeLimitAndTwinsOnOneLine) {
+  const size_t far = (size_t{1} << 27) + 5, last = (size_t{1} << 30) + 1;
+  const uint64_t a = *CrcIndex::KeyOf("AAAA0001"), b = *CrcIndex::KeyOf("BBBB0002"), c = *CrcIndex::KeyOf("C3");
+  CrcIndex index;
+  index.Add(a, 3, false);         // 0
+  index.Add(b, far, false);       // 1
+  index.Add(c, far, false);       // 2
+  index.Add(b, far, false);       // 3: a twin on the same line
+  index.Add(c, last - 1, true);   // 4
+  index.Add(a, last, false);      // 5
+  index.Seal();
+  EXPECT_EQ(index.First(a)->line, 3u);
+  EXPECT_EQ(index.First(b)->line, far);
+  EXPECT_EQ(index.First(c)->line, far);
+  EXPECT_EQ(index.FirstPadded(c), std::nullopt);
+  const bool first[] = {true, true, true, false, false, false};
+  for (size_t n = 0; n < 6; ++n) EXPECT_EQ(index.IsFirstHolder(n), first[n]) << n;
 }
 
 // Japanese messages name the same mistakes at the same lines, under the same codes; only
