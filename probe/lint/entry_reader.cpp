@@ -187,10 +187,10 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
         const size_t gt = text.rfind('>', lt);
         if (gt == std::string_view::npos) continue;
         Key key;
-        key.line = lines.At(lt);
+        key.line = static_cast<uint32_t>(lines.At(lt));
         key.inComment = commented(lt);
-        key.begin = gt + 1;
-        key.end = lt;
+        key.begin = static_cast<uint32_t>(gt + 1);
+        key.end = static_cast<uint32_t>(lt);
         key.closed = key.noOpening = true;
         entry.keys.push_back(key);
         continue;
@@ -221,17 +221,17 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       const size_t close = nextGt;
       if (close == std::string_view::npos) break;
       Key key;
-      key.line = lines.At(lt);
+      key.line = static_cast<uint32_t>(lines.At(lt));
       key.inComment = commented(lt);
-      key.begin = close + 1;
+      key.begin = static_cast<uint32_t>(close + 1);
       const size_t next = text.find('<', key.begin);
-      key.end = next == std::string_view::npos ? size : next;
+      key.end = static_cast<uint32_t>(next == std::string_view::npos ? size : next);
       key.closed = next != std::string_view::npos && next + 9 <= size && text[next + 1] == '/' &&
                    NameIs(text.substr(next + 2, 6), "ROMCRC") && text[next + 8] == '>';
       if (key.closed) {
         // The CRC the plug-in matches starts after the last '>' before "</ROMCRC>".
         const size_t gt = text.substr(0, key.end).rfind('>');
-        if (gt >= key.begin) key.begin = gt + 1;
+        if (gt >= key.begin) key.begin = static_cast<uint32_t>(gt + 1);
       }
       entry.keys.push_back(key);
       continue;

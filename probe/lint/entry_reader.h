@@ -37,9 +37,11 @@ struct Element {
 // plug-in matches ">CRC</ROMCRC>", so where that '<' starts "</ROMCRC>" the key's text
 // runs from the last '>' before it (an attribute may hold one); a "</ROMCRC>" that closes
 // no "<ROMCRC ...>" still makes a key the plug-in finds, from the '>' before it.
+// 16 bytes: an entry of nothing but key tags holds one per 8 bytes of text, and a piece
+// is at most the 1 GiB limit, so positions and lines fit 32 bits.
 struct Key {
-  size_t line = 0;
-  size_t begin = 0, end = 0;
+  uint32_t line = 0;
+  uint32_t begin = 0, end = 0;
   bool closed = false;      // that '<' starts "</ROMCRC>"
   bool inComment = false;   // inside <!-- -->, which the plug-in does not skip
   bool noOpening = false;   // a "</ROMCRC>" without "<ROMCRC ...>" of its own

@@ -190,17 +190,29 @@ class Linter {
   void Add(size_t line, Check check, std::string message) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
+    if (Hidden(check)) return;
     const size_t kind = static_cast<size_t>(check);
-    if (shown_[kind] == kShownPerEntry) {
-      ++hidden_[kind];
-      return;
-    }
     ++shown_[kind];
+    if (labelKey_ != nullptr) {
+      crc_ = KeyLabel(piece_->text, *labelKey_);
+      labelKey_ = nullptr;
+    }
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
   }
 
  public:
+  // True, and counted, when no more of this kind are shown in the entry: a caller that
+  // repeats per key asks first, so that a message nobody sees is never made.
+  bool Hidden(Check check) {
+    const size_t kind = static_cast<size_t>(check);
+    if (shown_[kind] < kShownPerEntry) return false;
+    ++hidden_[kind];
+    return true;
+  }
+  // The CRC slot of the next diagnostic: the key's, made only when one is shown.
+  void LabelBy(const Key &key) { labelKey_ = &key; }
+
   // Called once an entry's diagnostics are all in.
   void CloseEntry() {
     for (size_t kind = 0; kind < kKinds; ++kind) {
@@ -233,6 +245,7 @@ class Linter {
   std::vector<Diagnostic> *out_;
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
+  const Key *labelKey_ = nullptr;
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
   size_t keyNumber_ = 0;  // of the next key the index holds, counted as GatherFacts adds them
 };
@@ -279,7 +292,7 @@ void Linter::CheckKeys(const Entry &entry) {
     const Key &key = entry.keys[k];
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
     const size_t number = IndexedKey(key, raw) ? keyNumber_++ : 0;
-    crc_ = KeyLabel(piece_->text, key);
+    LabelBy(key);
     if (key.noOpening) {
       // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
       const size_t lt = key.begin == 0 ? 0 : piece_->text.rfind('<', key.begin - 1);
@@ -289,12 +302,12 @@ void Linter::CheckKeys(const Entry &entry) {
     // After a marker the plug-in does not see, a second key is that one mistake again;
     // a key cut short by a '<' and found again by its closing tag is one key.
     const bool resumed = key.noOpening && k > 0 && !entry.keys[k - 1].closed;
-    if (k > 0 && !resumed && !AfterInexactMarker(entry, key.line)) {
+    if (k > 0 && !resumed && !AfterInexactMarker(entry, key.line) && !Hidden(Check::kKeySecond)) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
-      Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+      if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
       continue;
     }
     if (raw.empty()) {
@@ -334,6 +347,7 @@ void Linter::CheckKeys(const Entry &entry) {
                                 padded->inComment ? Say(m::kInComment) : ""}));
     }
   }
+  labelKey_ = nullptr;
   crc_ = KeyLabel(piece_->text, entry.keys.front());
 }
 
