@@ -56,14 +56,23 @@ Run LintWith(PieceSource &source) {
   return run;
 }
 
-// The one scratch file every input is written to (the stream reads files only).
+// The one scratch file every input is written to (the stream reads files only), in
+// $TMPDIR, removed when the run ends (a corpus replay or a fuzzer that stops by exit).
+char g_scratch[4096];
+
+void RemoveScratch() { std::remove(g_scratch); }
+
 const std::string &ScratchPath() {
   static const std::string path = [] {
-    char name[] = "/tmp/quorvel-lint-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
+    const char *folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/quorvel-lint-fuzz-XXXXXX";
+    if (name.size() >= sizeof g_scratch) Fail("TMPDIR is too long", name);
+    const int fd = mkstemp(name.data());
     if (fd < 0) Fail("no scratch file", name);
     close(fd);
-    return std::string(name);
+    std::snprintf(g_scratch, sizeof g_scratch, "%s", name.c_str());
+    std::atexit(RemoveScratch);
+    return name;
   }();
   return path;
 }

@@ -64,6 +64,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     if (result.error.empty()) result.error = std::move(message);
   };
   bool csv = false, json = false, endOfOptions = false;
+  std::string lintOnly;  // the first option that only --lint takes
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
     const std::string &arg = args[i];
@@ -116,12 +117,14 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--lint") {
       options.lint = true;
     } else if (name == "--fail-on") {
+      lintOnly = lintOnly.empty() ? name : lintOnly;
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
         else if (*value == "warning") options.lintFailOnErrorsOnly = false;
         else fail(Say(msg::kFailOnValue, {TerminalText(*value)}));
       }
     } else if (name == "--ignore") {
+      lintOnly = lintOnly.empty() ? name : lintOnly;
       // A comma-separated list or the option repeated: both add up.
       if (auto value = takeValue()) {
         size_t begin = 0;
@@ -150,9 +153,9 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  if (!options.lint && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
-    return fail(Say(msg::kGoesWithLint, {options.lintIgnore.empty() ? "--fail-on" : "--ignore"})), result;
-  }
+  // Given at all, even with the value that is also the default: without --lint it would
+  // silently do nothing.
+  if (!options.lint && !lintOnly.empty()) return fail(Say(msg::kGoesWithLint, {lintOnly})), result;
   if (options.lint) {
     std::string other;
     if (options.crc) other = "--crc";

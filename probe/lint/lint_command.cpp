@@ -1,11 +1,14 @@
 // lint_command.cpp - the list doctor's reading, printing and exit status.
 #include "lint/lint_command.h"
 
+#include <cstdlib>
+
 #include "host/list_scan.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
 #include "messages/host_messages.h"
 #include "messages/lint_messages.h"
+#include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
 #include "text/utf8_output.h"
@@ -45,7 +48,15 @@ int RunLint(const Options &options) {
   const std::string shownName = ShownPath(options.listPath);
   lint::FileSource source(size_t{1} << 20, kListSizeLimit);
   std::string error;
+  // Where the spool goes, as a message names it (natively; on Windows the system's own).
+  auto spoolFailed = [&] {
+    const char *folder = std::getenv("TMPDIR");
+    const std::string where = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    WriteUtf8(Stream::Err, Say(m::kSpoolError, {ShownPath(where), ErrnoReason(source.SpoolErrno())}));
+    return kExitUnreadable;
+  };
   if (!source.Open(options.listPath, &error)) {
+    if (source.SpoolFailed()) return spoolFailed();
     WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
     return kExitUnreadable;
   }
@@ -63,6 +74,7 @@ int RunLint(const Options &options) {
   lint::LintCounts counts;
   if (!lint::Lint(source, settings, emit, &counts, &error)) {
     if (written) WriteUtf8(Stream::Out, out);
+    if (source.SpoolFailed()) return spoolFailed();
     if (source.TooLarge()) {
       WriteUtf8(Stream::Err, "quorvel-probe: " + Say(msg::kListTooLarge, {shownName, std::to_string(source.Limit() >> 20)}) + "\n");
     } else {

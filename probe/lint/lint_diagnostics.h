@@ -44,6 +44,8 @@ class FileSource : public PieceSource {
   size_t NulLine() const override { return stream_.NulLine(); }
   std::string_view Head() const override { return stream_.Head(); }
   bool TooLarge() const { return stream_.TooLarge(); }
+  bool SpoolFailed() const { return stream_.SpoolFailed(); }
+  int SpoolErrno() const { return stream_.SpoolErrno(); }
   uint64_t Limit() const { return stream_.Limit(); }
 
  private:

@@ -307,6 +307,12 @@ inline constexpr Message kSummaryIgnored{" ({0} left out by --ignore or lint-ign
 inline constexpr Message kUnknownCode{
     "quorvel-probe: --ignore {0}: no check has this code (quorvel-probe --help lists them)\n",
     "quorvel-probe: --ignore {0}: このコードのチェックはありません（quorvel-probe --help に一覧があります）\n"};
+// {0}: the folder, {1}: why
+inline constexpr Message kSpoolError{
+    "quorvel-probe: the list comes from a pipe and is kept in a temporary file in {0} for its "
+    "second reading, which failed: {1}; make room there, or set TMPDIR to another folder\n",
+    "quorvel-probe: パイプから読んだリストは2回目の読み込みのため {0} の一時ファイルに保存しますが、"
+    "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
 inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
                                      "quorvel-probe: 出力を書き込めませんでした\n"};

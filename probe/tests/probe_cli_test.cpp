@@ -187,6 +187,42 @@ TEST(ProbeCli, NoControlCharacterReachesTheTerminalRaw) {
   EXPECT_NE(csv.out.find("\r\n\x1B[31m\xC2\x9B" "2J"), std::string::npos) << csv.out;
 }
 
+// A list from a pipe is kept for the doctor's second reading in a temporary file in
+// $TMPDIR that nothing leaves behind; where that file cannot be made or written, the
+// message says so (not "cannot read the list").
+TEST(ProbeCli, LintKeepsAPipeInTmpdir) {
+  auto lintPipe = [](const std::string &tmpdir, Outcome *o) {
+    const std::string errPath = Scratch("probe_cli_pipe_stderr.txt");
+    const std::string command = "cat " + Quote(kUtf8Sample) + " | env -u LC_ALL -u LC_MESSAGES LANG=C TMPDIR=" +
+                                Quote(tmpdir) + " " + Quote(QUORVEL_PROBE) + " --lint /dev/stdin 2>" + Quote(errPath);
+    std::FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) o->out.append(chunk, got);
+    const int wait = pclose(pipe);
+    o->status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    o->err = ReadFile(errPath);
+  };
+  const std::string folder = Scratch("spool-folder");
+  ASSERT_EQ(std::system(("rm -rf " + Quote(folder) + " && mkdir " + Quote(folder)).c_str()), 0);
+  Outcome piped;
+  lintPipe(folder, &piped);
+  const Outcome file = RunProbe({"--lint", kUtf8Sample});
+  EXPECT_EQ(piped.status, file.status) << piped.err;
+  std::string named = file.out;
+  for (size_t at = named.find(kUtf8Sample); at != std::string::npos; at = named.find(kUtf8Sample, at)) {
+    named.replace(at, kUtf8Sample.size(), "/dev/stdin");
+  }
+  EXPECT_EQ(piped.out, named);
+  EXPECT_EQ(std::system(("test -z \"$(ls -A " + Quote(folder) + ")\"").c_str()), 0) << "a file was left in " << folder;
+  Outcome nowhere;
+  lintPipe(Scratch("no-such-folder"), &nowhere);
+  EXPECT_EQ(nowhere.status, 3) << nowhere.err;
+  EXPECT_NE(nowhere.err.find("kept in a temporary file in " + Scratch("no-such-folder") + " for its second reading"),
+            std::string::npos) << nowhere.err;
+}
+
 TEST(ProbeCli, HelpExplainsAndSucceeds) {
   const Outcome o = RunProbe({"--help"});
   EXPECT_EQ(o.status, 0);
