@@ -171,6 +171,17 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
+constexpr size_t kLongValue = size_t{1} << 20;
+
+// For a long value: what the host would be handed at its start and its end, with a line
+// break between where the value holds one (see CheckValue).
+std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
+  constexpr size_t kEnd = 64;  // whole characters and entities at both ends
+  std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
+  if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
+  return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
+}
+
 // The keys the first pass puts in the CRC index, in the same order in both passes.
 bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
 
@@ -510,7 +521,13 @@ void Linter::CheckValue(size_t e, const Element &element) {
     CheckEncoding(name, raw, valueLine);
     if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
   }
-  const std::string delivered = DeliveredValue(raw, utf8);
+  // The first three columns' checks read only the ends of the handed-over value and
+  // whether it holds a line break. For a value of megabytes (most of a hostile list) a
+  // stand-in with the same ends and breaks is handed over instead of a copy of it all: CR
+  // and LF pass the conversion and the entities unchanged and neither makes one, and the
+  // ends come out of the value's first and last bytes alone.
+  const std::string delivered = e < kIm2Crc && raw.size() > kLongValue ? SameEndsAndBreaks(raw, utf8)
+                                                                        : DeliveredValue(raw, utf8);
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
     Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), Show(raw)}));

@@ -396,6 +396,38 @@ TEST(Lint, OddBytesJudgedByWhatThePluginDoes) {
                  {Check::kKeyNoOpening, 3, "(the key is opened by \"<b>\")"}});
 }
 
+// A title of megabytes is judged by its ends and its line breaks without handing all of it
+// over: the same white-space verdict as a short one, in both encodings, whatever
+// character or entity its ends split.
+TEST(Lint, ALongValueIsJudgedAsAShortOne) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string middle;
+  while (middle.size() < (size_t{1} << 20) + 100) middle += "日本&amp;x";
+  struct Case {
+    const char *what;
+    std::string start, end;
+    bool whitespace;
+  };
+  const Case cases[] = {
+      {"nothing around it", "a", "z", false},      {"a space first", " a", "z", true},
+      {"a space last", "a", "z ", true},           {"a line break inside", "a\n", "z", true},
+      {"a line break far from both ends", "a" + std::string(100, 'b') + "\n", std::string(100, 'y') + "z", true},
+      {"a CR inside", "a", "\r日z", true},          {"entities at both ends", "&amp;", "&lt;", false},
+      {"a character at the very end", "日", "本", false},
+  };
+  for (const Case &c : cases) {
+    for (const bool utf8 : {true, false}) {
+      const std::string title = c.start + middle + c.end;
+      const std::string game = Game("0A1B2C3D", "2005年3月5日", "7", "0123", "2005", title);
+      const std::string list = utf8 ? head + game : platform::Utf8ToCp932Portable(game);
+      const LintResult result = LintList(list);
+      const bool found = std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
+                                     [](const Diagnostic &d) { return d.check == Check::kValueWhitespace; });
+      EXPECT_EQ(found, c.whitespace) << c.what << (utf8 ? " (UTF-8)" : " (code page 932)");
+    }
+  }
+}
+
 TEST(Lint, WhichEntryTheHostFinds) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
