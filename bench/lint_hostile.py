@@ -65,12 +65,17 @@ SHAPES = [
 
 
 def run(probe, path):
+    # CPU seconds (user + system), which a machine shared with other work disturbs less
+    # than the wall clock, and the wall clock beside them.
     started = time.monotonic()
     result = subprocess.run(["/usr/bin/time", "-v", probe, "--lint", path],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    seconds = time.monotonic() - started
-    match = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
-    return seconds, int(match.group(1)) // 1024 if match else -1
+    wall = time.monotonic() - started
+    def field(name):
+        match = re.search(name.encode() + rb": ([\d.]+)", result.stderr)
+        return float(match.group(1)) if match else -1.0
+    cpu = field(r"User time \(seconds\)") + field(r"System time \(seconds\)")
+    return cpu, wall, int(field(r"Maximum resident set size \(kbytes\)")) // 1024
 
 
 def main():
@@ -78,7 +83,7 @@ def main():
         sys.exit(__doc__)
     probe = sys.argv[1]
     small_only = "--small-only" in sys.argv[2:]
-    print(f"{'shape':32} {'size':>10} {'list MB':>8} {'seconds':>8} {'peak MB':>8}")
+    print(f"{'shape':32} {'size':>10} {'list MB':>8} {'CPU s':>8} {'wall s':>8} {'peak MB':>8}")
     with tempfile.TemporaryDirectory(prefix="quorvel-lint-hostile-") as folder:
         for name, make, small, large in SHAPES:
             for size in (small,) if small_only else (small, large):
@@ -86,8 +91,8 @@ def main():
                 with open(path, "wb") as out:
                     out.write(make(size))
                 megabytes = os.path.getsize(path) / 1e6
-                seconds, peak = run(probe, path)
-                print(f"{name:32} {size:>10} {megabytes:8.1f} {seconds:8.2f} {peak:8}")
+                cpu, wall, peak = run(probe, path)
+                print(f"{name:32} {size:>10} {megabytes:8.1f} {cpu:8.2f} {wall:8.2f} {peak:8}")
                 os.remove(path)
 
 

@@ -1,6 +1,8 @@
 // lint_codes.cpp - the table of checks.
 #include "lint/lint_codes.h"
 
+#include <unordered_map>
+
 namespace quorvel::probe::lint {
 namespace {
 
@@ -79,10 +81,15 @@ static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check:
 const CheckInfo &InfoOf(Check check) { return kChecks[static_cast<size_t>(check)]; }
 
 std::optional<Check> CheckNamed(std::string_view code) {
-  for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
-    if (code == kChecks[i].code) return static_cast<Check>(i);
-  }
-  return std::nullopt;
+  // Asked once per code a lint-ignore comment names, and one may name millions.
+  static const std::unordered_map<std::string_view, Check> kByCode = [] {
+    std::unordered_map<std::string_view, Check> byCode;
+    for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) byCode.emplace(kChecks[i].code, static_cast<Check>(i));
+    return byCode;
+  }();
+  const auto it = kByCode.find(code);
+  if (it == kByCode.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace quorvel::probe::lint

@@ -50,9 +50,13 @@ int RunLint(const Options &options) {
   std::string error;
   // Where the spool goes, as a message names it (natively; on Windows the system's own).
   auto spoolFailed = [&] {
+#if defined(_WIN32)
+    const std::string where = Say(m::kSystemTempFolder);
+#else
     const char *folder = std::getenv("TMPDIR");
-    const std::string where = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-    WriteUtf8(Stream::Err, Say(m::kSpoolError, {ShownPath(where), ErrnoReason(source.SpoolErrno())}));
+    const std::string where = ShownPath(folder != nullptr && *folder != '\0' ? folder : "/tmp");
+#endif
+    WriteUtf8(Stream::Err, Say(m::kSpoolError, {where, ErrnoReason(source.SpoolErrno())}));
     return kExitUnreadable;
   };
   if (!source.Open(options.listPath, &error)) {

@@ -313,6 +313,7 @@ inline constexpr Message kSpoolError{
     "second reading, which failed: {1}; make room there, or set TMPDIR to another folder\n",
     "quorvel-probe: パイプから読んだリストは2回目の読み込みのため {0} の一時ファイルに保存しますが、"
     "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
+inline constexpr Message kSystemTempFolder{"the system's temporary folder", "システムの一時フォルダー"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
 inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
                                      "quorvel-probe: 出力を書き込めませんでした\n"};
