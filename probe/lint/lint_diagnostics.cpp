@@ -400,19 +400,19 @@ void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueL
     // and the values it garbles are counted there, not named one by one. A value in the
     // other encoding than the rest is named here: it breaks once the list is fixed.
     if (valid == facts_.BytesUtf8()) return;
-    const std::string fixed = valid ? Cp932ToUtf8(raw) : Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    const std::string fixed = valid ? ShowCut(raw, false) : ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
     Add(line, Check::kEncodingStray,
         Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
-            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), ShowText(fixed, true)}));
+            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), fixed}));
     return;
   }
   if (facts_.pluginUtf8 && !valid) {
-    const std::string shown = Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
     Add(line, Check::kEncodingStray,
-        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), ShowText(shown, true)}));
+        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), shown}));
   } else if (!facts_.pluginUtf8 && valid) {
     Add(line, Check::kEncodingStray,
-        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowText(raw, false)}));
+        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowCut(raw, false)}));
   }
 }
 
@@ -420,6 +420,8 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
   // Only a character code page 932 lacks, or has only a look-alike for, changes on the
   // way; every one of them is named.
   std::string missing, approximated;
+  constexpr size_t kNamedCharacters = 32;
+  std::vector<char32_t> namedMissing, namedApproximated;
   size_t firstAt = std::string_view::npos;
   for (size_t i = 0; i < raw.size();) {
     if (static_cast<unsigned char>(raw[i]) < 0x80) {
@@ -431,16 +433,27 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
     if (cp >= 0x10000 || !platform::Cp932RoundTrips(static_cast<char16_t>(cp))) {
       const std::string_view character = raw.substr(i, length);
       const std::string becomes = platform::Utf8ToCp932Portable(character);
-      std::string &list = becomes.find('?') != std::string::npos ? missing : approximated;
-      const std::string item = Show(character) + " (" + CodePointName(cp) + ")";
-      if (list.find(item) == std::string::npos) list += (list.empty() ? "" : " ") + item;
+      const bool lacked = becomes.find('?') != std::string::npos;
+      std::string &list = lacked ? missing : approximated;
+      // Each named once; past a few dozen the list says there are more, so that a value
+      // of a million different characters costs no more than its length.
+      std::vector<char32_t> &named = lacked ? namedMissing : namedApproximated;
+      if (std::find(named.begin(), named.end(), cp) == named.end()) {
+        if (named.size() < kNamedCharacters) {
+          named.push_back(cp);
+          list += (list.empty() ? "" : " ") + Show(character) + " (" + CodePointName(cp) + ")";
+        } else if (named.size() == kNamedCharacters) {
+          named.push_back(0);  // the mark that "…" was added
+          list += " \xE2\x80\xA6";
+        }
+      }
       if (firstAt == std::string_view::npos) firstAt = i;
     }
     i += length;
   }
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
-  const std::string shown = ShowText(Cp932ToUtf8(platform::Utf8ToCp932Portable(raw)), true);
+  const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
   if (!missing.empty()) Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shown}));
   if (!approximated.empty()) {
     Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shown}));

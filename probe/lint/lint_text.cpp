@@ -76,13 +76,16 @@ std::string ShowText(std::string_view raw, bool utf8) {
   return EscapeControls(utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw));
 }
 
-std::string QuoteValue(std::string_view raw, bool utf8) {
-  // Cut before it is converted and escaped: a value may be most of a 1 GiB list. A byte
-  // or two of a character stand for at least one character shown, so this many bytes show
-  // more than the limit, and a character split at the cut lies past it.
-  constexpr size_t kBytes = 4 * (kQuoteLimit + 2);
-  const bool longer = raw.size() > kBytes;
-  std::string shown = ShowText(raw.substr(0, kBytes), utf8);
+std::string_view QuotedPart(std::string_view raw) {
+  // A byte or two of a character (four in UTF-8) stand for at least one character shown,
+  // so this many show more than the limit, and a character split at the cut lies past it.
+  return raw.substr(0, 4 * (kQuoteLimit + 2));
+}
+
+std::string ShowCut(std::string_view raw, bool utf8) {
+  // Cut before it is converted and escaped: a value may be most of a 1 GiB list.
+  const std::string_view part = QuotedPart(raw);
+  std::string shown = ShowText(part, utf8);
   size_t characters = 0, cut = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     if ((static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
@@ -92,9 +95,11 @@ std::string QuoteValue(std::string_view raw, bool utf8) {
     }
   }
   if (cut != 0) shown = shown.substr(0, cut) + "\xE2\x80\xA6";  // …
-  else if (longer) shown += "\xE2\x80\xA6";
-  return "\"" + shown + "\"";
+  else if (part.size() < raw.size()) shown += "\xE2\x80\xA6";
+  return shown;
 }
+
+std::string QuoteValue(std::string_view raw, bool utf8) { return "\"" + ShowCut(raw, utf8) + "\""; }
 
 namespace {
 
