@@ -6,7 +6,7 @@
 //   - the list read from a file in those blocks gives the same diagnostics as the same
 //     bytes in memory (wherever a block ends: inside a marker, a comment, a CR LF);
 //   - every diagnostic is one line of valid UTF-8, "L:LINE: error|warning: CRC: ... [code]",
-//     with a line inside the text, a code of its own severity, no raw control character;
+//     with a line inside the text, a code of its own severity, no raw control character (C0, C1 or bidi);
 //   - the Japanese run names the same lines, codes and CRCs;
 //   - the counts add up to what was printed.
 // A check that fails aborts with its message, so libFuzzer and the replay test stop on it.
@@ -24,6 +24,7 @@
 #include "lint/lint_text.h"
 #include "lint/list_stream.h"
 #include "messages/message.h"
+#include "text/terminal_text.h"
 
 namespace {
 
@@ -55,14 +56,23 @@ Run LintWith(PieceSource &source) {
   return run;
 }
 
-// The one scratch file every input is written to (the stream reads files only).
+// The one scratch file every input is written to (the stream reads files only), in
+// $TMPDIR, removed when the run ends (a corpus replay or a fuzzer that stops by exit).
+char g_scratch[4096];
+
+void RemoveScratch() { std::remove(g_scratch); }
+
 const std::string &ScratchPath() {
   static const std::string path = [] {
-    char name[] = "/tmp/quorvel-lint-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
+    const char *folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/quorvel-lint-fuzz-XXXXXX";
+    if (name.size() >= sizeof g_scratch) Fail("TMPDIR is too long", name);
+    const int fd = mkstemp(name.data());
     if (fd < 0) Fail("no scratch file", name);
     close(fd);
-    return std::string(name);
+    std::snprintf(g_scratch, sizeof g_scratch, "%s", name.c_str());
+    std::atexit(RemoveScratch);
+    return name;
   }();
   return path;
 }
@@ -99,6 +109,9 @@ void CheckLine(const Diagnostic &d, const std::string &printed, size_t lines) {
     if (c < 0x20 || c == 0x7F) Fail("a raw control character in a line", printed);
   }
   if (FirstInvalidUtf8(printed) != std::string_view::npos) Fail("a line that is not UTF-8", printed);
+  // C1 and bidi controls as well: the line must be as a terminal may be given it.
+  const std::string_view line(printed.data(), printed.size() - 1);
+  if (EscapeControls(line) != line) Fail("a raw C1 or bidi control in a line", printed);
 }
 
 std::string Joined(const std::vector<std::string> &lines) {

@@ -17,6 +17,7 @@
 #include "options.h"
 #include "text/cp932_to_utf8.h"
 #include "text/file_names.h"
+#include "text/terminal_text.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
@@ -72,7 +73,7 @@ int Run(const std::vector<std::string> &args) {
 
   if (options.lint) return RunLint(options);
 
-  const std::string listName = SanitizeUtf8(options.listPath);
+  const std::string listName = TerminalText(options.listPath);
   std::string list, error;
   ListFileFacts facts;
   if (!ReadListFile(options.listPath, &list, &error, &facts)) return Fail(kExitUnavailable, error);
@@ -103,7 +104,7 @@ int Run(const std::vector<std::string> &args) {
   if (options.crc) {
     size_t calls = 0;
     if (HoldsNoEntry(FillRow(plugin, list.c_str(), *options.crc, options.crcKind, &calls))) {
-      return Fail(kExitFound, Say(msg::kCrcNotFound, {listName, SystemTextToUtf8(*options.crc),
+      return Fail(kExitFound, Say(msg::kCrcNotFound, {listName, EscapeControls(SystemTextToUtf8(*options.crc)),
                                                       std::to_string(options.crcKind)}));
     }
   }
@@ -160,7 +161,7 @@ int main(int argc, char **argv) {
   try {
     status = Run(args);
   } catch (const std::exception &e) {
-    status = Fail(kExitUnavailable, Say(msg::kStopped, {SystemTextToUtf8(e.what())}));
+    status = Fail(kExitUnavailable, Say(msg::kStopped, {EscapeControls(SystemTextToUtf8(e.what()))}));
   }
 #if defined(_WIN32)
   if (OwnsItsConsole()) WaitForKey();

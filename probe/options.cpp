@@ -8,6 +8,7 @@
 #include "lint/lint_command.h"
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe {
 namespace {
@@ -63,6 +64,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     if (result.error.empty()) result.error = std::move(message);
   };
   bool csv = false, json = false, endOfOptions = false;
+  std::string lintOnly;  // the first option that only --lint takes
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
     const std::string &arg = args[i];
@@ -90,7 +92,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       return args[++i];
     };
     if (!TakesValue(name) && inlineValue) {
-      fail(Say(msg::kOptionTakesNoValue, {SanitizeUtf8(name)}));
+      fail(Say(msg::kOptionTakesNoValue, {TerminalText(name)}));
     } else if (name == "--crc") {
       if (auto value = takeValue()) {
         // Hosts and people write CRCs with a 0x prefix; the list never does.
@@ -100,7 +102,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--crc-kind") {
       if (auto value = takeValue()) {
         if (auto number = ParseInt32(*value)) options.crcKind = *number;
-        else fail(Say(msg::kCrcKindNotNumber, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kCrcKindNotNumber, {TerminalText(*value)}));
       }
     } else if (name == "--plugin") {
       if (auto value = takeValue()) {
@@ -115,12 +117,14 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--lint") {
       options.lint = true;
     } else if (name == "--fail-on") {
+      lintOnly = lintOnly.empty() ? name : lintOnly;
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
         else if (*value == "warning") options.lintFailOnErrorsOnly = false;
-        else fail(Say(msg::kFailOnValue, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kFailOnValue, {TerminalText(*value)}));
       }
     } else if (name == "--ignore") {
+      lintOnly = lintOnly.empty() ? name : lintOnly;
       // A comma-separated list or the option repeated: both add up.
       if (auto value = takeValue()) {
         size_t begin = 0;
@@ -133,7 +137,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--lang") {
       if (auto value = takeValue()) {
         if (auto language = LanguageNamed(*value)) options.language = language;
-        else fail(Say(msg::kLangValue, {SanitizeUtf8(*value)}));
+        else fail(Say(msg::kLangValue, {TerminalText(*value)}));
       }
     } else if (name == "--bom") {
       options.bom = true;
@@ -144,14 +148,14 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     } else if (name == "--check") {
       options.check = true;
     } else {
-      fail(Say(msg::kUnknownOption, {SanitizeUtf8(name)}));
+      fail(Say(msg::kUnknownOption, {TerminalText(name)}));
     }
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  if (!options.lint && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
-    return fail(Say(msg::kGoesWithLint, {options.lintIgnore.empty() ? "--fail-on" : "--ignore"})), result;
-  }
+  // Given at all, even with the value that is also the default: without --lint it would
+  // silently do nothing.
+  if (!options.lint && !lintOnly.empty()) return fail(Say(msg::kGoesWithLint, {lintOnly})), result;
   if (options.lint) {
     std::string other;
     if (options.crc) other = "--crc";
@@ -169,7 +173,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
-  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SanitizeUtf8(positional[1])})), result;
+  if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];
   return result;
 }

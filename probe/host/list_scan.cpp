@@ -9,6 +9,7 @@
 #include "messages/host_messages.h"
 #include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 #include "text/file_names.h"
 
 namespace quorvel::probe {
@@ -66,13 +67,13 @@ using File = std::unique_ptr<std::FILE, Closer>;
 File Open(const std::string &path, std::string *error) {
   errno = 0;
   File file(OpenForReading(path));
-  if (!file) *error = Say(msg::kCannotOpen, {SanitizeUtf8(path), ErrnoReason(errno ? errno : ENOENT)});
+  if (!file) *error = Say(msg::kCannotOpen, {TerminalText(path), ErrnoReason(errno ? errno : ENOENT)});
   return file;
 }
 
 std::string ReadError(const std::string &path) {
   // A directory opens on some systems and then fails on reading (EISDIR).
-  return Say(msg::kCannotRead, {SanitizeUtf8(path), ErrnoReason(errno ? errno : EIO)});
+  return Say(msg::kCannotRead, {TerminalText(path), ErrnoReason(errno ? errno : EIO)});
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ bool ReadListFile(const std::string &path, std::string *text, std::string *error
     const auto *nul = static_cast<const char *>(std::memchr(chunk, '\0', got));
     const size_t take = nul != nullptr ? static_cast<size_t>(nul - chunk) : got;
     if (take > limit - text->size()) {
-      *error = Say(msg::kListTooLarge, {SanitizeUtf8(path), std::to_string(limit >> 20)});
+      *error = Say(msg::kListTooLarge, {TerminalText(path), std::to_string(limit >> 20)});
       return false;
     }
     text->append(chunk, take);

@@ -3,6 +3,7 @@
 
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 #include "text/file_names.h"
 
 #if defined(_WIN32)
@@ -122,7 +123,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
 #if defined(_WIN32)
   void *library = LoadLibraryW(Utf8ToWide(path).c_str());
   if (library == nullptr) {
-    const std::string shown = SanitizeUtf8(path);
+    const std::string shown = TerminalText(path);
     *error = Say(msg::kCannotLoad, {shown, LastErrorText(shown)});
     return false;
   }
@@ -133,7 +134,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   if (library == nullptr) {
     const char *reason = dlerror();
     *error = Say(msg::kCannotLoad,
-                 {SanitizeUtf8(path), reason ? SystemTextToUtf8(reason) : Say(msg::kUnknownReason)});
+                 {TerminalText(path), reason ? EscapeControls(SystemTextToUtf8(reason)) : Say(msg::kUnknownReason)});
     return false;
   }
 #endif
@@ -151,7 +152,7 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   complete &= Resolve(library, "GetPluginInfo", &plugin->GetPluginInfo, &missing);
   complete &= Resolve(library, "GetPluginVersion", &plugin->GetPluginVersion, &missing);
   if (!complete) {
-    *error = Say(msg::kNotAPlugin, {SanitizeUtf8(path), missing});
+    *error = Say(msg::kNotAPlugin, {TerminalText(path), missing});
     return false;
   }
   return true;

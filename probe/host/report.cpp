@@ -71,7 +71,7 @@ class TablePrinter : public RowPrinter {
       : header_(header), tally_(header.onlyFailing), table_(TableHeader()) {}
   std::string Begin() override {
     return Say(msg::kPluginLine,
-               {Cp932ToUtf8(header_.pluginInfo), std::to_string(header_.pluginVersion)}) + "\n";
+               {OneLine(Cp932ToUtf8(header_.pluginInfo)), std::to_string(header_.pluginVersion)}) + "\n";
   }
   std::string Add(const Row &row) override {
     if (!tally_.Shows(row)) return {};

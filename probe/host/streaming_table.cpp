@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/terminal_text.h"
+
 namespace quorvel::probe {
 namespace {
 
@@ -37,20 +39,7 @@ std::string PadTo(const std::string &text, size_t width) {
 
 }  // namespace
 
-std::string OneLine(const std::string &utf8) {
-  std::string out;
-  ForEachCodePoint(utf8, [&out](char32_t cp, const std::string &bytes) {
-    if (cp == '\n') out += "\\n";
-    else if (cp == '\r') out += "\\r";
-    else if (cp == '\t') out += "\\t";
-    else if (cp < 0x20 || cp == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(cp));
-      out += escape;
-    } else out += bytes;
-  });
-  return out;
-}
+std::string OneLine(const std::string &utf8) { return EscapeControls(utf8); }
 
 size_t DisplayWidth(const std::string &utf8) {
   size_t width = 0;
@@ -59,7 +48,10 @@ size_t DisplayWidth(const std::string &utf8) {
 }
 
 StreamingTable::StreamingTable(std::vector<std::string> header, size_t rowsToMeasure)
-    : header_(std::move(header)), rowsToMeasure_(rowsToMeasure) {}
+    : header_(std::move(header)), rowsToMeasure_(rowsToMeasure) {
+  // The header may name files (the two plug-ins of a diff): as a message would.
+  for (std::string &name : header_) name = TerminalText(name);
+}
 
 std::string StreamingTable::Line(const std::vector<std::string> &cells) const {
   std::string text;

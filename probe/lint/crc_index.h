@@ -15,7 +15,7 @@
 namespace quorvel::probe::lint {
 
 struct CrcHolder {
-  uint32_t line = 0;        // of the key element
+  size_t line = 0;          // of the key element
   bool inComment = false;   // the key stands inside <!-- -->
 };
 
@@ -25,6 +25,7 @@ class CrcIndex {
   // The key's text as a CRC of 1 to 8 hexadecimal digits (any letter case), or nothing.
   static std::optional<uint64_t> KeyOf(std::string_view crc);
 
+  // Keys are added in the order of the text; the n-th Add is key number n.
   void Add(uint64_t key, size_t line, bool inComment);
   // After the last Add, before the first Find.
   void Seal();
@@ -34,18 +35,15 @@ class CrcIndex {
   // The first key element that holds the 8-digit padded form of this CRC, if the CRC is
   // shorter than 8 digits.
   std::optional<CrcHolder> FirstPadded(uint64_t key) const;
+  // Whether key number n is the first in the text to hold its CRC: a twin on the same
+  // line (a list on one line) is told from its holder by this, as lines cannot.
+  bool IsFirstHolder(size_t n) const { return (later_[n / 64] >> (n % 64) & 1) == 0; }
 
   size_t size() const { return added_; }
 
-  // The line as the index keeps it: past 2^27 - 1 (a list of more than 134 million
-  // lines) every line is kept as that last one.
-  static uint32_t IndexedLine(size_t line) {
-    return static_cast<uint32_t>(line < (size_t{1} << kLineBits) ? line : (size_t{1} << kLineBits) - 1);
-  }
-
  private:
-  // 8 bytes a key: the value, then the line (27 bits), whether it is in a comment and
-  // the number of digits (1 to 8).
+  // 8 bytes a key: the value, then the line counted from the block's first line (27
+  // bits), whether it is in a comment and the number of digits (1 to 8).
   struct Record {
     uint32_t value;
     uint32_t lineAndFlags;
@@ -53,8 +51,17 @@ class CrcIndex {
   // Blocks of about a million keys, each sorted on its own once the list is read: no
   // block is ever copied into a bigger one, so the peak stays at the keys themselves.
   // Blocks follow the text, so the first block that holds a key holds its first holder.
+  // A block spans fewer than 2^27 lines, so every line is kept exactly (a 1 GiB list has
+  // up to 2^30 of them).
+  struct Block {
+    size_t firstLine = 0;
+    size_t firstKey = 0;  // the number of the block's first key
+    std::vector<Record> records;
+  };
   static constexpr size_t kBlockRecords = 1 << 20;
-  std::vector<std::vector<Record>> blocks_;
+  std::optional<CrcHolder> FirstIn(uint32_t value, uint32_t digits, size_t blocks) const;
+  std::vector<Block> blocks_;
+  std::vector<uint64_t> later_;  // a bit per key: not the first holder of its CRC
   size_t added_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lint/lint_codes.h"
 #include "lint/lint_text.h"
 
 namespace quorvel::probe::lint {
@@ -61,28 +62,47 @@ class LineCounter {
   size_t pos_ = 0, line_;
 };
 
-// "lint-ignore: CODE CODE" at the start of a comment's text (after white space).
-void TakeDirective(std::string_view body, std::vector<std::string> *codes) {
+// "lint-ignore: CODE CODE" at the start of a comment's text (after white space). A
+// directive may name codes without end: the known ones are bits, the unknown ones kept
+// once each up to a few and counted past that, so its size does not matter.
+bool TakeDirective(std::string_view body, Entry::Directive *directive) {
   size_t i = 0;
   while (i < body.size() && IsXmlSpace(body[i])) ++i;
   static constexpr std::string_view kDirective = "lint-ignore:";
-  if (body.substr(i, kDirective.size()) != kDirective) return;
+  if (body.substr(i, kDirective.size()) != kDirective) return false;
   i += kDirective.size();
+  bool any = false;
   while (i < body.size()) {
     while (i < body.size() && (IsXmlSpace(body[i]) || body[i] == ',')) ++i;
     const size_t begin = i;
     while (i < body.size() && !IsXmlSpace(body[i]) && body[i] != ',') ++i;
-    if (i > begin) codes->emplace_back(body.substr(begin, i - begin));
+    if (i == begin) continue;
+    any = true;
+    const std::string_view code = body.substr(begin, i - begin);
+    if (const auto check = CheckNamed(code)) {
+      directive->silenced |= uint64_t{1} << static_cast<size_t>(*check);
+      continue;
+    }
+    std::vector<std::string> &unknown = directive->unknown;
+    if (std::find(unknown.begin(), unknown.end(), code) != unknown.end()) continue;
+    if (unknown.size() < Entry::kShownUnknown) unknown.emplace_back(code);
+    else ++directive->moreUnknown;
   }
+  return any;
 }
+static_assert(static_cast<size_t>(Check::kCount) <= 64, "a directive keeps a bit per check");
 
-// Whether "</GAME>" (any letter case) stands before pos: what follows it lies between
-// entries.
-bool ClosingMarkerBefore(std::string_view text, size_t pos) {
-  for (size_t i = text.find("</"); i != std::string_view::npos && i < pos; i = text.find("</", i + 2)) {
-    if (NameIs(text.substr(i + 2, 4), "GAME") && i + 6 < text.size() && text[i + 6] == '>') return true;
+// Where the piece's trailing run of white space and whole comments begins: a directive
+// there stands between this entry and the next marker.
+size_t TailStart(std::string_view text, const std::vector<Range> &comments) {
+  size_t tail = text.size();
+  for (size_t c = comments.size();;) {
+    while (tail > 0 && IsXmlSpace(text[tail - 1])) --tail;
+    if (c == 0 || comments[c - 1].end + 3 != tail || text.compare(comments[c - 1].end, 3, "-->") != 0) break;
+    --c;
+    tail = comments[c].begin >= 4 ? comments[c].begin - 4 : 0;
   }
-  return false;
+  return tail;
 }
 
 }  // namespace
@@ -109,6 +129,8 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
 
   // Comment bodies first: a tag inside one still counts for the plug-in, but messages
   // say where it stands.
+  LineCounter commentLines(text, piece.line);
+  std::vector<size_t> directiveAt;  // where each directive's comment opens
   size_t at = 0;
   if (*inComment) {
     const size_t end = text.find("-->");
@@ -122,11 +144,11 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     const size_t end = text.find("-->", open + 4);
     entry.comments.push_back({open + 4, end == std::string_view::npos ? size : end});
     Entry::Directive directive;
-    TakeDirective(text.substr(open + 4, (end == std::string_view::npos ? size : end) - open - 4), &directive.codes);
-    if (!directive.codes.empty()) {
-      directive.line = LineAt(text, piece.line, open);
-      directive.forNext = !entry.marked || ClosingMarkerBefore(text, open);
+    if (TakeDirective(text.substr(open + 4, (end == std::string_view::npos ? size : end) - open - 4), &directive)) {
+      directive.line = commentLines.At(open);
+      directive.forNext = !entry.marked;  // within an entry: decided once the comments are known
       entry.directives.push_back(std::move(directive));
+      directiveAt.push_back(open);
     }
     if (end == std::string_view::npos) {
       *inComment = true;
@@ -134,11 +156,16 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     }
     at = end + 3;
   }
+  if (entry.marked && !entry.directives.empty()) {
+    const size_t tail = TailStart(text, entry.comments);
+    for (size_t d = 0; d < entry.directives.size(); ++d) entry.directives[d].forNext = directiveAt[d] >= tail;
+  }
+  // Asked in the order of the text: a cursor, not a search, however many comments.
+  size_t commentCursor = 0;
   auto commented = [&](size_t pos) {
-    for (const Range &range : entry.comments) {
-      if (pos >= range.begin && pos < range.end) return true;
-    }
-    return false;
+    const std::vector<Range> &comments = entry.comments;
+    while (commentCursor < comments.size() && comments[commentCursor].end <= pos) ++commentCursor;
+    return commentCursor < comments.size() && pos >= comments[commentCursor].begin;
   };
   entry.markerInComment = entry.marked && !entry.comments.empty() && entry.comments.front().begin == 0;
 
@@ -153,7 +180,22 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       // A closing tag ends the first open element of that name, if it is still open.
       size_t end = lt + 2;
       while (end < size && IsNameChar(text[end])) ++end;
-      const int e = ElementNamed(text.substr(lt + 2, end - lt - 2));
+      const std::string_view closing = text.substr(lt + 2, end - lt - 2);
+      if (NameIs(closing, "ROMCRC") && end < size && text[end] == '>' &&
+          (entry.keys.empty() || entry.keys.back().end != lt || !entry.keys.back().closed)) {
+        // The plug-in finds ">CRC</ROMCRC>" whatever opened it ("<ROMCR>", "<FOO>").
+        const size_t gt = text.rfind('>', lt);
+        if (gt == std::string_view::npos) continue;
+        Key key;
+        key.line = static_cast<uint32_t>(lines.At(lt));
+        key.inComment = commented(lt);
+        key.begin = static_cast<uint32_t>(gt + 1);
+        key.end = static_cast<uint32_t>(lt);
+        key.closed = key.noOpening = true;
+        entry.keys.push_back(key);
+        continue;
+      }
+      const int e = ElementNamed(closing);
       if (e >= 0 && end < size && text[end] == '>') {
         Element &element = entry.elements[e];
         if (element.found && !element.closed) {
@@ -179,13 +221,18 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       const size_t close = nextGt;
       if (close == std::string_view::npos) break;
       Key key;
-      key.line = lines.At(lt);
+      key.line = static_cast<uint32_t>(lines.At(lt));
       key.inComment = commented(lt);
-      key.begin = close + 1;
+      key.begin = static_cast<uint32_t>(close + 1);
       const size_t next = text.find('<', key.begin);
-      key.end = next == std::string_view::npos ? size : next;
+      key.end = static_cast<uint32_t>(next == std::string_view::npos ? size : next);
       key.closed = next != std::string_view::npos && next + 9 <= size && text[next + 1] == '/' &&
                    NameIs(text.substr(next + 2, 6), "ROMCRC") && text[next + 8] == '>';
+      if (key.closed) {
+        // The CRC the plug-in matches starts after the last '>' before "</ROMCRC>".
+        const size_t gt = text.substr(0, key.end).rfind('>');
+        if (gt >= key.begin) key.begin = static_cast<uint32_t>(gt + 1);
+      }
       entry.keys.push_back(key);
       continue;
     }

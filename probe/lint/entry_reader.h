@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,12 +33,18 @@ struct Element {
   size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
 };
 
-// A key element: the text after the '>' of "<ROMCRC ...>" up to the next '<'.
+// A key element: the text after the '>' of "<ROMCRC ...>" up to the next '<'. The
+// plug-in matches ">CRC</ROMCRC>", so where that '<' starts "</ROMCRC>" the key's text
+// runs from the last '>' before it (an attribute may hold one); a "</ROMCRC>" that closes
+// no "<ROMCRC ...>" still makes a key the plug-in finds, from the '>' before it.
+// 16 bytes: an entry of nothing but key tags holds one per 8 bytes of text, and a piece
+// is at most the 1 GiB limit, so positions and lines fit 32 bits.
 struct Key {
-  size_t line = 0;
-  size_t begin = 0, end = 0;
-  bool closed = false;     // that '<' starts "</ROMCRC>"
-  bool inComment = false;  // inside <!-- -->, which the plug-in does not skip
+  uint32_t line = 0;
+  uint32_t begin = 0, end = 0;
+  bool closed = false;      // that '<' starts "</ROMCRC>"
+  bool inComment = false;   // inside <!-- -->, which the plug-in does not skip
+  bool noOpening = false;   // a "</ROMCRC>" without "<ROMCRC ...>" of its own
 };
 
 // "<GAME ...>" that is not exactly "<GAME>": no entry begins there for the plug-in.
@@ -58,13 +65,18 @@ struct Entry {
   std::array<Element, kElements> elements;
   std::vector<InexactMarker> inexactMarkers;
   std::vector<Range> comments;            // comment bodies within this piece
-  // <!-- lint-ignore: CODE ... --> comments. One after the entry's "</GAME>" (or before
-  // the first entry) stands between entries and belongs to the entry that follows.
+  // <!-- lint-ignore: CODE ... --> comments. One that nothing but white space and
+  // comments separates from the next entry marker (or that stands before the first one)
+  // belongs to the entry that follows; any other to the entry it stands in. The markers
+  // are the plug-in's: a "</GAME>" decides nothing.
   struct Directive {
     size_t line = 0;
-    std::vector<std::string> codes;
+    uint64_t silenced = 0;              // a bit per check it names (1 << Check)
+    std::vector<std::string> unknown;   // codes no check has, each once, at most kShownUnknown
+    size_t moreUnknown = 0;             // and how many more there were
     bool forNext = false;
   };
+  static constexpr size_t kShownUnknown = 20;
   std::vector<Directive> directives;
 };
 

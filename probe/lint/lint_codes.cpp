@@ -1,6 +1,8 @@
 // lint_codes.cpp - the table of checks.
 #include "lint/lint_codes.h"
 
+#include <unordered_map>
+
 namespace quorvel::probe::lint {
 namespace {
 
@@ -68,6 +70,9 @@ const CheckInfo kChecks[] = {
      {"a release number that starts with neither a letter nor a digit", "文字でも数字でもない文字で始まるリリース番号"}},
     {"ignore-unknown", kWarning,
      {"a lint-ignore comment naming no check", "存在しないチェックを指定した lint-ignore コメント"}},
+    {"key-no-opening", kWarning,
+     {"a </ROMCRC> with no <ROMCRC> of its own (the host finds the CRC all the same)",
+      "対応する <ROMCRC> のない </ROMCRC>（ホストはそれでも CRC を見つける）"}},
 };
 static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
 
@@ -76,10 +81,15 @@ static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check:
 const CheckInfo &InfoOf(Check check) { return kChecks[static_cast<size_t>(check)]; }
 
 std::optional<Check> CheckNamed(std::string_view code) {
-  for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
-    if (code == kChecks[i].code) return static_cast<Check>(i);
-  }
-  return std::nullopt;
+  // Asked once per code a lint-ignore comment names, and one may name millions.
+  static const std::unordered_map<std::string_view, Check> kByCode = [] {
+    std::unordered_map<std::string_view, Check> byCode;
+    for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) byCode.emplace(kChecks[i].code, static_cast<Check>(i));
+    return byCode;
+  }();
+  const auto it = kByCode.find(code);
+  if (it == kByCode.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace quorvel::probe::lint

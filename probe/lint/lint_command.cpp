@@ -1,12 +1,16 @@
 // lint_command.cpp - the list doctor's reading, printing and exit status.
 #include "lint/lint_command.h"
 
+#include <cstdlib>
+
 #include "host/list_scan.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
 #include "messages/host_messages.h"
 #include "messages/lint_messages.h"
+#include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
@@ -16,7 +20,7 @@ namespace {
 constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
 
 // Paths as the system gave them: natively mostly UTF-8, on Windows the ANSI code page.
-std::string ShownPath(const std::string &path) { return SanitizeUtf8(path); }
+std::string ShownPath(const std::string &path) { return TerminalText(path); }
 
 }  // namespace
 
@@ -36,7 +40,7 @@ int RunLint(const Options &options) {
   for (const std::string &code : options.lintIgnore) {
     const auto check = lint::CheckNamed(code);
     if (!check) {
-      WriteUtf8(Stream::Err, Say(m::kUnknownCode, {SanitizeUtf8(code)}));
+      WriteUtf8(Stream::Err, Say(m::kUnknownCode, {TerminalText(code)}));
       return kExitUsage;
     }
     settings.ignored.insert(*check);
@@ -44,7 +48,19 @@ int RunLint(const Options &options) {
   const std::string shownName = ShownPath(options.listPath);
   lint::FileSource source(size_t{1} << 20, kListSizeLimit);
   std::string error;
+  // Where the spool goes, as a message names it (natively; on Windows the system's own).
+  auto spoolFailed = [&] {
+#if defined(_WIN32)
+    const std::string where = Say(m::kSystemTempFolder);
+#else
+    const char *folder = std::getenv("TMPDIR");
+    const std::string where = ShownPath(folder != nullptr && *folder != '\0' ? folder : "/tmp");
+#endif
+    WriteUtf8(Stream::Err, Say(m::kSpoolError, {where, ErrnoReason(source.SpoolErrno())}));
+    return kExitUnreadable;
+  };
   if (!source.Open(options.listPath, &error)) {
+    if (source.SpoolFailed()) return spoolFailed();
     WriteUtf8(Stream::Err, Say(m::kReadError, {ShownPath(error)}));
     return kExitUnreadable;
   }
@@ -62,6 +78,7 @@ int RunLint(const Options &options) {
   lint::LintCounts counts;
   if (!lint::Lint(source, settings, emit, &counts, &error)) {
     if (written) WriteUtf8(Stream::Out, out);
+    if (source.SpoolFailed()) return spoolFailed();
     if (source.TooLarge()) {
       WriteUtf8(Stream::Err, "quorvel-probe: " + Say(msg::kListTooLarge, {shownName, std::to_string(source.Limit() >> 20)}) + "\n");
     } else {

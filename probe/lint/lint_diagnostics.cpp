@@ -14,6 +14,7 @@
 #include "platform/cp932.h"
 #include "quorvel.h"
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lint {
 namespace m = msg::lint;
@@ -170,6 +171,20 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
+constexpr size_t kLongValue = size_t{1} << 20;
+
+// For a long value: what the host would be handed at its start and its end, with a line
+// break between where the value holds one (see CheckValue).
+std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
+  constexpr size_t kEnd = 64;  // whole characters and entities at both ends
+  std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
+  if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
+  return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
+}
+
+// The keys the first pass puts in the CRC index, in the same order in both passes.
+bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
+
 bool AfterInexactMarker(const Entry &entry, size_t line) {
   return !entry.inexactMarkers.empty() && line >= entry.inexactMarkers.front().line;
 }
@@ -186,17 +201,29 @@ class Linter {
   void Add(size_t line, Check check, std::string message) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
+    if (Hidden(check)) return;
     const size_t kind = static_cast<size_t>(check);
-    if (shown_[kind] == kShownPerEntry) {
-      ++hidden_[kind];
-      return;
-    }
     ++shown_[kind];
+    if (labelKey_ != nullptr) {
+      crc_ = KeyLabel(piece_->text, *labelKey_);
+      labelKey_ = nullptr;
+    }
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
   }
 
  public:
+  // True, and counted, when no more of this kind are shown in the entry: a caller that
+  // repeats per key asks first, so that a message nobody sees is never made.
+  bool Hidden(Check check) {
+    const size_t kind = static_cast<size_t>(check);
+    if (shown_[kind] < kShownPerEntry) return false;
+    ++hidden_[kind];
+    return true;
+  }
+  // The CRC slot of the next diagnostic: the key's, made only when one is shown.
+  void LabelBy(const Key &key) { labelKey_ = &key; }
+
   // Called once an entry's diagnostics are all in.
   void CloseEntry() {
     for (size_t kind = 0; kind < kKinds; ++kind) {
@@ -229,9 +256,9 @@ class Linter {
   std::vector<Diagnostic> *out_;
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
+  const Key *labelKey_ = nullptr;
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
-  size_t keysLine_ = 0;
-  std::vector<uint64_t> keysOnLine_;  // CRCs of the keys met so far on keysLine_
+  size_t keyNumber_ = 0;  // of the next key the index holds, counted as GatherFacts adds them
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -243,6 +270,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
     }
     for (const Key &key : entry.keys) {
+      if (IndexedKey(key, piece.text.substr(key.begin, key.end - key.begin))) ++keyNumber_;
       crc_ = KeyLabel(piece.text, key);
       Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
     }
@@ -274,14 +302,23 @@ void Linter::CheckKeys(const Entry &entry) {
   for (size_t k = 0; k < entry.keys.size(); ++k) {
     const Key &key = entry.keys[k];
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
-    crc_ = KeyLabel(piece_->text, key);
-    // After a marker the plug-in does not see, a second key is that one mistake again.
-    if (k > 0 && !AfterInexactMarker(entry, key.line)) {
+    const size_t number = IndexedKey(key, raw) ? keyNumber_++ : 0;
+    LabelBy(key);
+    if (key.noOpening) {
+      // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
+      const size_t lt = key.begin == 0 ? 0 : piece_->text.rfind('<', key.begin - 1);
+      const size_t from = lt == std::string_view::npos || key.begin - lt > 40 ? key.begin - std::min<size_t>(key.begin, 40) : lt;
+      Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))}));
+    }
+    // After a marker the plug-in does not see, a second key is that one mistake again;
+    // a key cut short by a '<' and found again by its closing tag is one key.
+    const bool resumed = key.noOpening && k > 0 && !entry.keys[k - 1].closed;
+    if (k > 0 && !resumed && !AfterInexactMarker(entry, key.line) && !Hidden(Check::kKeySecond)) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
-      Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+      if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
       continue;
     }
     if (raw.empty()) {
@@ -308,16 +345,8 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeyTooLong, Say(m::kKeyTooLong, {Quote(raw), Number(raw.size())}));
       continue;
     }
-    // The index knows lines only: a twin earlier on the same line (a list written on
-    // one line) is told by the keys already met on it.
-    if (key.line != keysLine_) {
-      keysLine_ = key.line;
-      keysOnLine_.clear();
-    }
-    const bool twinOnLine = std::find(keysOnLine_.begin(), keysOnLine_.end(), *index) != keysOnLine_.end();
-    if (!twinOnLine) keysOnLine_.push_back(*index);
     const std::optional<CrcHolder> first = facts_.crcs.First(*index);
-    if (first && (first->line != CrcIndex::IndexedLine(key.line) || twinOnLine)) {
+    if (first && !facts_.crcs.IsFirstHolder(number)) {
       Add(key.line, Check::kCrcDuplicate,
           Say(m::kCrcDuplicate, {Show(raw), Number(first->line), first->inComment ? Say(m::kInComment) : ""}));
       continue;
@@ -329,6 +358,7 @@ void Linter::CheckKeys(const Entry &entry) {
                                 padded->inComment ? Say(m::kInComment) : ""}));
     }
   }
+  labelKey_ = nullptr;
   crc_ = KeyLabel(piece_->text, entry.keys.front());
 }
 
@@ -370,19 +400,19 @@ void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueL
     // and the values it garbles are counted there, not named one by one. A value in the
     // other encoding than the rest is named here: it breaks once the list is fixed.
     if (valid == facts_.BytesUtf8()) return;
-    const std::string fixed = valid ? Cp932ToUtf8(raw) : Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    const std::string fixed = valid ? ShowCut(raw, false) : ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
     Add(line, Check::kEncodingStray,
         Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
-            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), ShowText(fixed, true)}));
+            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), fixed}));
     return;
   }
   if (facts_.pluginUtf8 && !valid) {
-    const std::string shown = Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
+    const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
     Add(line, Check::kEncodingStray,
-        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), ShowText(shown, true)}));
+        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), shown}));
   } else if (!facts_.pluginUtf8 && valid) {
     Add(line, Check::kEncodingStray,
-        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowText(raw, false)}));
+        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowCut(raw, false)}));
   }
 }
 
@@ -390,6 +420,8 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
   // Only a character code page 932 lacks, or has only a look-alike for, changes on the
   // way; every one of them is named.
   std::string missing, approximated;
+  constexpr size_t kNamedCharacters = 32;
+  std::vector<char32_t> namedMissing, namedApproximated;
   size_t firstAt = std::string_view::npos;
   for (size_t i = 0; i < raw.size();) {
     if (static_cast<unsigned char>(raw[i]) < 0x80) {
@@ -401,16 +433,27 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
     if (cp >= 0x10000 || !platform::Cp932RoundTrips(static_cast<char16_t>(cp))) {
       const std::string_view character = raw.substr(i, length);
       const std::string becomes = platform::Utf8ToCp932Portable(character);
-      std::string &list = becomes.find('?') != std::string::npos ? missing : approximated;
-      const std::string item = Show(character) + " (" + CodePointName(cp) + ")";
-      if (list.find(item) == std::string::npos) list += (list.empty() ? "" : " ") + item;
+      const bool lacked = becomes.find('?') != std::string::npos;
+      std::string &list = lacked ? missing : approximated;
+      // Each named once; past a few dozen the list says there are more, so that a value
+      // of a million different characters costs no more than its length.
+      std::vector<char32_t> &named = lacked ? namedMissing : namedApproximated;
+      if (std::find(named.begin(), named.end(), cp) == named.end()) {
+        if (named.size() < kNamedCharacters) {
+          named.push_back(cp);
+          list += (list.empty() ? "" : " ") + Show(character) + " (" + CodePointName(cp) + ")";
+        } else if (named.size() == kNamedCharacters) {
+          named.push_back(0);  // the mark that "…" was added
+          list += " \xE2\x80\xA6";
+        }
+      }
       if (firstAt == std::string_view::npos) firstAt = i;
     }
     i += length;
   }
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
-  const std::string shown = ShowText(Cp932ToUtf8(platform::Utf8ToCp932Portable(raw)), true);
+  const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
   if (!missing.empty()) Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shown}));
   if (!approximated.empty()) {
     Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shown}));
@@ -491,7 +534,13 @@ void Linter::CheckValue(size_t e, const Element &element) {
     CheckEncoding(name, raw, valueLine);
     if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
   }
-  const std::string delivered = DeliveredValue(raw, utf8);
+  // The first three columns' checks read only the ends of the handed-over value and
+  // whether it holds a line break. For a value of megabytes (most of a hostile list) a
+  // stand-in with the same ends and breaks is handed over instead of a copy of it all: CR
+  // and LF pass the conversion and the entities unchanged and neither makes one, and the
+  // ends come out of the value's first and last bytes alone.
+  const std::string delivered = e < kIm2Crc && raw.size() > kLongValue ? SameEndsAndBreaks(raw, utf8)
+                                                                        : DeliveredValue(raw, utf8);
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
     Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), Show(raw)}));
@@ -601,10 +650,8 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
     }
     if (entry.marked) ++facts->markers;
     for (const Key &key : entry.keys) {
-      if (!key.closed) continue;
-      if (const auto index = CrcIndex::KeyOf(piece.text.substr(key.begin, key.end - key.begin))) {
-        facts->crcs.Add(*index, key.line, key.inComment);
-      }
+      const std::string_view raw = piece.text.substr(key.begin, key.end - key.begin);
+      if (IndexedKey(key, raw)) facts->crcs.Add(*CrcIndex::KeyOf(raw), key.line, key.inComment);
     }
     if (!entry.marked) continue;
     for (const Element &element : entry.elements) {
@@ -633,12 +680,14 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   ListFacts facts;
   if (!GatherFacts(source, &facts, error)) return false;
   std::vector<Diagnostic> found;
-  auto flush = [&](const std::vector<std::string> &silenced) {
+  // Silenced checks as a bit each: a diagnostic asks once, however many codes were named.
+  uint64_t ignored = 0;
+  for (const Check check : settings.ignored) ignored |= uint64_t{1} << static_cast<size_t>(check);
+  auto flush = [&](uint64_t silenced) {
     std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
     for (const Diagnostic &d : found) {
       const CheckInfo &info = InfoOf(d.check);
-      if (settings.ignored.count(d.check) != 0 ||
-          std::find(silenced.begin(), silenced.end(), info.code) != silenced.end()) {
+      if (((ignored | silenced) >> static_cast<size_t>(d.check) & 1) != 0) {
         counts->ignored += 1 + d.hidden;
         continue;
       }
@@ -650,12 +699,12 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   const std::string_view head = source.Head();
   if (head.empty() || (facts.blank && !source.SawNul())) {
     found.push_back({1, Check::kEmptyList, kNoCrc, Say(m::kEmptyList)});
-    flush({});
+    flush(0);
     return true;
   }
   if (LooksLikeUtf16(head)) {
     found.push_back({1, Check::kUtf16, kNoCrc, Say(m::kUtf16)});
-    flush({});
+    flush(0);
     return true;
   }
   // The encoding, once, at the line that decides it.
@@ -681,28 +730,38 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});
-  flush({});
+  flush(0);
 
   if (!source.Rewind(error)) return false;
   Linter linter(facts, &found);
   Piece piece;
   bool inComment = false;
-  std::vector<std::string> carried;  // silenced for the entry that comes next
+  uint64_t carried = 0;  // silenced for the entry that comes next
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
-    std::vector<std::string> silenced = entry.marked ? carried : std::vector<std::string>();
-    std::vector<std::string> next;
+    uint64_t silenced = entry.marked ? carried : 0, next = 0;
     const std::string label = entry.marked && !entry.keys.empty() ? KeyLabel(piece.text, entry.keys.front()) : kNoCrc;
+    // Unknown codes are capped per entry like any diagnostic: a few shown, the rest counted.
+    size_t shownUnknown = 0, hiddenUnknown = 0, lastUnknown = 0;
     for (const Entry::Directive &directive : entry.directives) {
-      for (const std::string &code : directive.codes) {
-        if (!CheckNamed(code)) {
-          found.push_back({directive.line, Check::kIgnoreUnknown, directive.forNext ? kNoCrc : label,
-                           Say(m::kIgnoreUnknown, {ShowText(code, true)})});
+      for (const std::string &code : directive.unknown) {
+        if (shownUnknown == Entry::kShownUnknown) {
+          ++hiddenUnknown;
+          continue;
         }
-        (directive.forNext ? next : silenced).push_back(code);
+        ++shownUnknown;
+        lastUnknown = found.size();
+        found.push_back({directive.line, Check::kIgnoreUnknown, directive.forNext ? kNoCrc : label,
+                         Say(m::kIgnoreUnknown, {ShowText(code, true)})});
       }
+      hiddenUnknown += directive.moreUnknown;
+      (directive.forNext ? next : silenced) |= directive.silenced;
     }
-    if (entry.marked || !next.empty()) carried = next;
+    if (hiddenUnknown > 0) {
+      found[lastUnknown].message += Say(m::kAndMore, {Count(hiddenUnknown)});
+      found[lastUnknown].hidden = hiddenUnknown;
+    }
+    if (entry.marked || next != 0) carried = next;
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);
@@ -712,15 +771,18 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   if (source.SawNul()) {
     found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
                      Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : ""})});
-    flush({});
+    flush(0);
   }
   return true;
 }
 
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
   const CheckInfo &info = InfoOf(d.check);
-  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") + d.crc + ": " +
-         d.message + " [" + info.code + "]\n";
+  // The checks quote what they show through ShowText already; escaping once more here
+  // changes nothing of that and keeps any text a message takes in from reaching the
+  // terminal raw or breaking the line.
+  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") +
+         EscapeControls(d.crc) + ": " + EscapeControls(d.message) + " [" + info.code + "]\n";
 }
 
 }  // namespace quorvel::probe::lint

@@ -44,6 +44,8 @@ class FileSource : public PieceSource {
   size_t NulLine() const override { return stream_.NulLine(); }
   std::string_view Head() const override { return stream_.Head(); }
   bool TooLarge() const { return stream_.TooLarge(); }
+  bool SpoolFailed() const { return stream_.SpoolFailed(); }
+  int SpoolErrno() const { return stream_.SpoolErrno(); }
   uint64_t Limit() const { return stream_.Limit(); }
 
  private:
@@ -90,8 +92,10 @@ struct ListFacts {
   CrcIndex crcs;
 
   bool HasNonAscii() const { return utf8Values + otherValues > 0; }
-  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so.
-  bool BytesUtf8() const { return bom || utf8Values > otherValues; }
+  // What the bytes are: UTF-8 when most values say so. A byte-order mark is mentioned,
+  // never counted: the plug-in does not look at it, and an editor may have put it before
+  // code page 932 text.
+  bool BytesUtf8() const { return utf8Values > otherValues; }
   bool Mismatch() const { return HasNonAscii() && pluginUtf8 != BytesUtf8(); }
 };
 

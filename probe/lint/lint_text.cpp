@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text/cp932_to_utf8.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lint {
 namespace {
@@ -72,24 +73,19 @@ bool LooksLikeUtf16(std::string_view text) {
 }
 
 std::string ShowText(std::string_view raw, bool utf8) {
-  const std::string text = utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw);
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else out += c;
-  }
-  return out;
+  return EscapeControls(utf8 ? SanitizeUtf8(raw) : Cp932ToUtf8(raw));
 }
 
-std::string QuoteValue(std::string_view raw, bool utf8) {
-  std::string shown = ShowText(raw, utf8);
+std::string_view QuotedPart(std::string_view raw) {
+  // A byte or two of a character (four in UTF-8) stand for at least one character shown,
+  // so this many show more than the limit, and a character split at the cut lies past it.
+  return raw.substr(0, 4 * (kQuoteLimit + 2));
+}
+
+std::string ShowCut(std::string_view raw, bool utf8) {
+  // Cut before it is converted and escaped: a value may be most of a 1 GiB list.
+  const std::string_view part = QuotedPart(raw);
+  std::string shown = ShowText(part, utf8);
   size_t characters = 0, cut = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     if ((static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
@@ -99,8 +95,11 @@ std::string QuoteValue(std::string_view raw, bool utf8) {
     }
   }
   if (cut != 0) shown = shown.substr(0, cut) + "\xE2\x80\xA6";  // …
-  return "\"" + shown + "\"";
+  else if (part.size() < raw.size()) shown += "\xE2\x80\xA6";
+  return shown;
 }
+
+std::string QuoteValue(std::string_view raw, bool utf8) { return "\"" + ShowCut(raw, utf8) + "\""; }
 
 namespace {
 

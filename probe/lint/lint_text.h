@@ -26,6 +26,13 @@ std::string QuoteValue(std::string_view raw, bool utf8);
 // The same without the surrounding quotes and without the length limit.
 std::string ShowText(std::string_view raw, bool utf8);
 
+// QuoteValue without the quotes: at most about 60 characters, "…" where it was cut.
+std::string ShowCut(std::string_view raw, bool utf8);
+
+// The first bytes of a value, enough for ShowCut to show all it shows of the value and
+// to see that there is more: what a conversion needs to take before a value is quoted.
+std::string_view QuotedPart(std::string_view raw);
+
 // The offset of the first reference ("&eacute;", "&#233;": '&', a name or '#' and
 // digits, ';') that is none of the five entities the plug-in decodes (amp, lt, gt,
 // quot, apos), or npos; *written gets it. A bare '&' is no reference: it shows as meant.

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace quorvel::probe::lint {
 namespace {
@@ -16,6 +21,8 @@ std::string SystemError() { return std::strerror(errno); }
 
 // The bytes Head() keeps: enough for any byte-order mark and two UTF-16 units.
 constexpr size_t kHeadSize = 4;
+// A piece this large is read into room for the whole rest of the file.
+constexpr size_t kLargePiece = size_t{16} << 20;
 
 }  // namespace
 
@@ -46,6 +53,32 @@ size_t LineAt(std::string_view text, size_t first, size_t pos) {
   return first + CountLineBreaks(text.substr(0, pos));
 }
 
+namespace {
+
+// A temporary file that no one else can open and that nothing leaves behind: natively
+// made in $TMPDIR (std::tmpfile ignores it) and unlinked at once; on Windows the C run
+// time's own.
+std::FILE *OpenSpool() {
+#if defined(_WIN32)
+  return std::tmpfile();
+#else
+  const char *folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/quorvel-spool-XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return nullptr;
+  unlink(name.c_str());
+  std::FILE *file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+  }
+  return file;
+#endif
+}
+
+}  // namespace
+
 ListStream::~ListStream() {
   if (file_ != nullptr && file_ != stdin) std::fclose(file_);
   if (spool_ != nullptr) std::fclose(spool_);
@@ -58,9 +91,20 @@ bool ListStream::Open(const std::string &path, std::string *error) {
     return false;
   }
   // A file that cannot seek (a pipe, a terminal) is read once and kept for the second pass.
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file_);
+    fileSize_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+  }
   if (std::fseek(file_, 0, SEEK_SET) != 0) {
-    spool_ = std::tmpfile();
-    spooling_ = spool_ != nullptr;
+    fileSize_ = 0;
+    errno = 0;
+    spool_ = OpenSpool();
+    if (spool_ == nullptr) {
+      spoolErrno_ = errno != 0 ? errno : EIO;
+      *error = "cannot make a temporary file: " + SystemError();
+      return false;
+    }
+    spooling_ = true;
   }
   return true;
 }
@@ -71,6 +115,11 @@ bool ListStream::Rewind(std::string *error) {
     from = spool_;
     spooling_ = false;
     fromSpool_ = true;
+    if (std::fflush(spool_) != 0) {
+      spoolErrno_ = errno != 0 ? errno : EIO;
+      *error = "cannot write the temporary file: " + SystemError();
+      return false;
+    }
   }
   if (std::fseek(from, 0, SEEK_SET) != 0) {
     *error = "cannot read the list again: " + SystemError();
@@ -95,6 +144,12 @@ bool ListStream::Fill(std::string *error) {
     start_ = 0;
   }
   const size_t had = buffer_.size();
+  // An entry that keeps growing (a value of hundreds of MB) would otherwise be copied at
+  // each doubling, old and new buffer alive at once: where the file's size is known, the
+  // room for the rest of it is taken once. Only what is read is ever touched.
+  if (had >= kLargePiece && had + block_ > buffer_.capacity() && fileSize_ > bufferOffset_) {
+    buffer_.reserve(static_cast<size_t>(std::min<uint64_t>(fileSize_ - bufferOffset_, limit_) + block_ + kHeadSize));
+  }
   // The first read takes in the whole head, even where a NUL comes before its end: a
   // UTF-16 list has one in its second byte.
   const size_t want = bufferOffset_ + had < kHeadSize ? std::max(block_, kHeadSize) : block_;
@@ -102,8 +157,13 @@ bool ListStream::Fill(std::string *error) {
   std::FILE *from = fromSpool_ ? spool_ : file_;
   const size_t got = std::fread(&buffer_[had], 1, want, from);
   buffer_.resize(had + got);
-  // No host can hold a list this large, and an endless input without a NUL ends here.
-  if (bufferOffset_ + buffer_.size() > limit_ && std::memchr(&buffer_[had], '\0', got) == nullptr) {
+  // No host can hold a list this large, and an endless input without a NUL ends here. The
+  // rule is the table's (ReadListFile): the text before the first NUL may not pass it.
+  const void *nulInBlock = std::memchr(&buffer_[had], '\0', got);
+  const uint64_t textEnd =
+      bufferOffset_ + (nulInBlock != nullptr ? static_cast<size_t>(static_cast<const char *>(nulInBlock) - buffer_.data())
+                                             : buffer_.size());
+  if (textEnd > limit_) {
     *error = "the list is larger than the limit";  // the command says it in the user's language
     tooLarge_ = true;
     return false;
@@ -115,7 +175,12 @@ bool ListStream::Fill(std::string *error) {
     }
     eof_ = true;
   }
-  if (spooling_ && got > 0) std::fwrite(&buffer_[had], 1, got, spool_);
+  if (spooling_ && got > 0 && std::fwrite(&buffer_[had], 1, got, spool_) != got) {
+    // A full temporary disk: the list itself was read well.
+    spoolErrno_ = errno != 0 ? errno : EIO;
+    *error = "cannot write the temporary file: " + SystemError();
+    return false;
+  }
   if (head_.size() < kHeadSize && bufferOffset_ == 0) head_ = buffer_.substr(0, kHeadSize);
   // The host's text ends at the first NUL: nothing after it is ever read.
   const void *nul = std::memchr(buffer_.data() + had, '\0', got);

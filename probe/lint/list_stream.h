@@ -6,7 +6,7 @@
 // stops at the first NUL byte, as the host's text ends there. The file is read twice
 // (the first pass judges the encoding and indexes the CRCs, the second reports); a file
 // that cannot be read again from its start (a pipe) is kept in a temporary file by the
-// first pass.
+// first pass, in $TMPDIR (else /tmp) natively, without a name that could be left behind.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,10 @@ class ListStream {
   std::string_view Head() const { return head_; }
   // Whether reading stopped because the text went on past the limit.
   bool TooLarge() const { return tooLarge_; }
+  // Whether the copy of an unseekable input could not be made or written (a full
+  // temporary disk), and the errno that said why.
+  bool SpoolFailed() const { return spoolErrno_ != 0; }
+  int SpoolErrno() const { return spoolErrno_; }
   uint64_t Limit() const { return limit_; }
 
  private:
@@ -69,6 +73,8 @@ class ListStream {
   std::FILE *file_ = nullptr;
   std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
   bool spooling_ = false, fromSpool_ = false;
+  int spoolErrno_ = 0;
+  uint64_t fileSize_ = 0;  // 0 where it cannot be known (a pipe)
   std::string buffer_;
   size_t start_ = 0;       // first byte of buffer_ not handed over yet
   size_t scanned_ = 0;     // bytes of buffer_ already searched for a marker

@@ -149,6 +149,12 @@ inline constexpr Message kKeyNotHex{
 inline constexpr Message kKeyTooLong{
     "ROMCRC {0} has {1} digits: a CRC has at most 8, so no host ever asks for this one",
     "ROMCRC {0} は {1} 桁です。CRC は最大8桁なので、ホストがこの CRC を尋ねることはありません"};
+// {0}: quoted text before the key's '>'
+inline constexpr Message kKeyNoOpening{
+    "this </ROMCRC> closes no <ROMCRC> (the key is opened by {0}): the host finds the CRC all the "
+    "same, since it matches only \">CRC</ROMCRC>\"; write <ROMCRC>",
+    "この </ROMCRC> に対応する <ROMCRC> がありません（キーの前は {0}）。ホストは \">CRC</ROMCRC>\" "
+    "だけを照合するため、この CRC はそれでも見つかります。<ROMCRC> と書いてください"};
 // {0}: the entry's line
 inline constexpr Message kKeySecond{
     "a second ROMCRC in the entry at line {0}: the host shows that entry's data for both CRCs; if "
@@ -301,6 +307,13 @@ inline constexpr Message kSummaryIgnored{" ({0} left out by --ignore or lint-ign
 inline constexpr Message kUnknownCode{
     "quorvel-probe: --ignore {0}: no check has this code (quorvel-probe --help lists them)\n",
     "quorvel-probe: --ignore {0}: このコードのチェックはありません（quorvel-probe --help に一覧があります）\n"};
+// {0}: the folder, {1}: why
+inline constexpr Message kSpoolError{
+    "quorvel-probe: the list comes from a pipe and is kept in a temporary file in {0} for its "
+    "second reading, which failed: {1}; make room there, or set TMPDIR to another folder\n",
+    "quorvel-probe: パイプから読んだリストは2回目の読み込みのため {0} の一時ファイルに保存しますが、"
+    "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
+inline constexpr Message kSystemTempFolder{"the system's temporary folder", "システムの一時フォルダー"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
 inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
                                      "quorvel-probe: 出力を書き込めませんでした\n"};

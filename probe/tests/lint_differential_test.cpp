@@ -56,7 +56,7 @@ std::string Shown(const Cell &cell) {
 
 bool Same(const Cell &a, const Cell &b) { return a.result == b.result && a.text == b.text; }
 
-// --- where the lookup lands, to tell the doctor's known approximations apart ---------------
+// --- where the lookup lands, to hold the doctor's keys to it ----------------------------------
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string Upper(std::string_view text) {
@@ -242,11 +242,9 @@ class LintDifferential : public ::testing::Test {
       }
     }
 
-    // The doctor reads a key only from "<ROMCRC ...>" to the next '<'. The lookup matches
-    // ">" + CRC + "</ROMCRC>" anywhere, so where that text is not one of the doctor's keys
-    // (a "</ROMCRC>" with no opening tag of its own, or a key whose text holds a '>' before
-    // the CRC) the doctor's answer is known to be an approximation: such a CRC is counted
-    // and listed, not compared.
+    // The lookup matches ">" + CRC + "</ROMCRC>" anywhere; the doctor must read every such
+    // text as a key (whatever opened it, a '>' in an attribute or not). A CRC the lookup
+    // lands on where the doctor has no key is counted, listed and fails the tests.
     const Landing landing = LookupLanding(list, crc);
     const KeyRecord *landed = landing.begin == std::string::npos ? nullptr : KeyAt(model, landing);
     if (landing.begin != std::string::npos && landed == nullptr) {
@@ -351,7 +349,6 @@ struct HandList {
   const char *what;
   std::string text;                          // as the file holds it
   std::vector<std::string> spellings = {};   // further ways a host asks
-  bool approximated = false;                 // holds markup the doctor knowingly reads apart
 };
 
 // One entry per value of one column, the other columns as usual; UTF-8, as the caller's
@@ -463,11 +460,19 @@ std::vector<HandList> HandLists() {
       {"malformed UTF-8 in a UTF-8 list",
        kUtf8Declaration + Game("BAD1", Titled("\xE0\x80 \xF0\x41 \xC0 \xFF \xED\xA0\x80")) +
            Game("BAD2", Titled("x\xE3\x81"))},
-      // The doctor's known approximations: kept here so that the exclusion is seen to work.
+      // Keys the plug-in finds by ">CRC</ROMCRC>" alone, whatever opened them.
       {"a </ROMCRC> with no opening tag of its own",
-       "<GAME>\n  <FOO>ABAB</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("ABAB"), {"ABAB"}, true},
+       "<GAME>\n  <FOO>ABAB</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("ABAB"), {"ABAB"}},
+      {"an opening tag misspelt", "<GAME>\n  <ROMCR>5A17C0DE</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" +
+                                      Game("5A17C0DF") + "<GAME><romcrc>5A17C0E0</ROMCRC><TITLE>b</TITLE></GAME>\n"},
       {"a key text holding a '>'",
-       "<GAME>\n  <ROMCRC>x>CDCD</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("CDCD"), {}, true},
+       "<GAME>\n  <ROMCRC>x>CDCD</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("CDCD")},
+      {"an attribute holding a '>'",
+       "<GAME>\n  <ROMCRC id=\"a>b\">6B28D1EF</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("6B28D1EF")},
+      {"a key cut by other markup, and one right after the marker",
+       "<GAME><ROMCRC>12<b>34</ROMCRC><TITLE>a</TITLE></GAME>\n<GAME>5678</ROMCRC><TITLE>b</TITLE></GAME>\n" +
+           Game("12") + Game("00000034"),
+       {"12", "34", "5678"}},
   };
 }
 
@@ -475,7 +480,7 @@ TEST_F(LintDifferential, HandMadeLists) {
   for (const HandList &hand : HandLists()) {
     const size_t excludedBefore = tally_.excluded;
     CheckList(hand.what, hand.text, hand.spellings);
-    EXPECT_EQ(tally_.excluded > excludedBefore, hand.approximated) << hand.what;
+    EXPECT_EQ(tally_.excluded, excludedBefore) << hand.what;
   }
   ExpectNoMismatch();
 }
@@ -495,13 +500,13 @@ TEST_F(LintDifferential, RandomLists) {
   ExpectNoMismatch();
   // The builder's lists hold keys in most draws; comparing none would prove nothing.
   EXPECT_GT(tally_.asked, 20000u);
-  // The approximations need markup the builder writes only by chance.
-  EXPECT_LT(tally_.excluded * 100, tally_.asked) << [&] {
+  // Every key the lookup lands on is one the doctor reads: nothing is left out.
+  EXPECT_EQ(tally_.excluded, 0u) << [&] {
     std::string cases;
     for (const std::string &c : tally_.excludedCases) cases += c + "\n";
     return cases;
   }();
-  std::printf("%zu lists, %zu CRCs asked, %zu cells compared, %zu CRCs not compared (approximations)\n",
+  std::printf("%zu lists, %zu CRCs asked, %zu cells compared, %zu CRCs the doctor has no key for\n",
               tally_.lists, tally_.asked, tally_.cells, tally_.excluded);
   for (const std::string &c : tally_.excludedCases) std::printf("  not compared: %s\n", c.c_str());
 }

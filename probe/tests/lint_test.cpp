@@ -285,8 +285,9 @@ TEST(Lint, TheListAsAWhole) {
   binary += std::string("\0\x01\xFF\x02", 4) + entry;
   std::string utf16le = "\xFF\xFE";
   for (char c : declared) utf16le += std::string{c, '\0'};
-  std::string utf16be;
+  std::string utf16be, utf16beMarked = "\xFE\xFF";
   for (char c : declared) utf16be += std::string{'\0', c};
+  utf16beMarked += utf16be;
   struct Case {
     const char *what;
     std::string text;
@@ -297,6 +298,7 @@ TEST(Lint, TheListAsAWhole) {
       {"only white space", " \n\t\n", {{Check::kEmptyList, 1, "the list is empty"}}},
       {"UTF-16 with a byte-order mark", utf16le, {{Check::kUtf16, 1, "the list is UTF-16"}}},
       {"UTF-16 without one", utf16be, {{Check::kUtf16, 1, "the list is UTF-16"}}},
+      {"UTF-16 big-endian with a byte-order mark", utf16beMarked, {{Check::kUtf16, 1, "the list is UTF-16"}}},
       {"binary: a NUL inside an entry", binary,
        {{Check::kNulByte, 4, "a NUL byte: the file holds binary data"},
         {Check::kElementMissing, 2, "entry has no"}}},
@@ -373,6 +375,59 @@ TEST(Lint, JudgesTheEncodingOnce) {
   }
 }
 
+// What the plug-in does with odd bytes, not what they look like: a byte-order mark is
+// mentioned, never a verdict; a key is "never found" only where ">CRC</ROMCRC>" is not.
+TEST(Lint, OddBytesJudgedByWhatThePluginDoes) {
+  const std::string bom = "\xEF\xBB\xBF", head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string games = Game("10000001") + Game("10000002", "2006年") + Game("10000003");
+  ExpectExactly("code page 932 after a byte-order mark, no declaration",
+                LintList(bom + platform::Utf8ToCp932Portable(games)), {});
+  ExpectExactly("UTF-8 after a byte-order mark, no declaration", LintList(bom + games),
+                {{Check::kEncodingMismatch, 1, "(the file even begins with a UTF-8 byte-order mark)"}});
+  ExpectExactly("an opening tag misspelt",
+                LintList(head + Replace(Game("5A17C0DE"), "<ROMCRC>", "<ROMCR>")),
+                {{Check::kKeyNoOpening, 3, "(the key is opened by \"<ROMCR>\"): the host finds the CRC all the same"}});
+  ExpectExactly("an attribute holding a '>'",
+                LintList(head + Replace(Game("6B28D1EF"), "<ROMCRC>", "<ROMCRC id=\"a>b\">") + Game("6B28D1EF")),
+                {{Check::kCrcDuplicate, 14, "CRC 6B28D1EF is already held by an earlier entry, its ROMCRC at line 3"}});
+  ExpectExactly("a key cut by other markup",
+                LintList(head + Replace(Game("5A17C0DE"), "<ROMCRC>5A17C0DE", "<ROMCRC>5A<b>17C0DE")),
+                {{Check::kKeyUnclosed, 3, "ROMCRC \"5A\" is not followed by </ROMCRC>"},
+                 {Check::kKeyNoOpening, 3, "(the key is opened by \"<b>\")"}});
+}
+
+// A title of megabytes is judged by its ends and its line breaks without handing all of it
+// over: the same white-space verdict as a short one, in both encodings, whatever
+// character or entity its ends split.
+TEST(Lint, ALongValueIsJudgedAsAShortOne) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string middle;
+  while (middle.size() < (size_t{1} << 20) + 100) middle += "日本&amp;x";
+  struct Case {
+    const char *what;
+    std::string start, end;
+    bool whitespace;
+  };
+  const Case cases[] = {
+      {"nothing around it", "a", "z", false},      {"a space first", " a", "z", true},
+      {"a space last", "a", "z ", true},           {"a line break inside", "a\n", "z", true},
+      {"a line break far from both ends", "a" + std::string(100, 'b') + "\n", std::string(100, 'y') + "z", true},
+      {"a CR inside", "a", "\r日z", true},          {"entities at both ends", "&amp;", "&lt;", false},
+      {"a character at the very end", "日", "本", false},
+  };
+  for (const Case &c : cases) {
+    for (const bool utf8 : {true, false}) {
+      const std::string title = c.start + middle + c.end;
+      const std::string game = Game("0A1B2C3D", "2005年3月5日", "7", "0123", "2005", title);
+      const std::string list = utf8 ? head + game : platform::Utf8ToCp932Portable(game);
+      const LintResult result = LintList(list);
+      const bool found = std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
+                                     [](const Diagnostic &d) { return d.check == Check::kValueWhitespace; });
+      EXPECT_EQ(found, c.whitespace) << c.what << (utf8 ? " (UTF-8)" : " (code page 932)");
+    }
+  }
+}
+
 TEST(Lint, WhichEntryTheHostFinds) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
@@ -406,6 +461,28 @@ TEST(Lint, SilencedByCodeForTheRunOrInsideOneEntry) {
   ExpectExactly("a comment between entries", LintList(between),
                 {{Check::kCountryCode, 9, "is code 26"},
                  {Check::kIgnoreUnknown, 13, "lint-ignore names \"no-such-check\", which is no check's code"}});
+  // The entry markers the plug-in uses decide, not "</GAME>": one earlier in the entry
+  // (here inside a value) leaves a later directive in its entry; one after the entry's
+  // "</GAME>" with only a comment before the next marker belongs to the next entry.
+  const std::string closedEarly = head + Replace(Replace(Game("22222222", "2005年", "26"), "星の旅", "a </GAME> b"),
+                                                 "</GAME>\n", "<!-- lint-ignore: country-code -->\n</GAME>\n");
+  ExpectExactly("a </GAME> in a value", LintList(closedEarly), {});
+  const std::string twoComments = head + Game("11111111", "2005年", "26") +
+                                  "<!-- lint-ignore: country-code -->\n<!-- the next one -->\n" +
+                                  Game("22222222", "2005年", "26");
+  ExpectExactly("two comments between entries", LintList(twoComments), {{Check::kCountryCode, 9, "is code 26"}});
+  // A directive naming codes without end: a few unknown codes shown, each once, the rest
+  // counted (repeats of one shown are not); the known codes among them still silence.
+  std::string codes;
+  for (int i = 0; i < 5000; ++i) codes += "no-such-" + std::to_string(i % 100) + " ";
+  const LintResult many = LintList(head + Replace(Game("22222222", "2005年", "26"), "</GAME>",
+                                                  "<!-- lint-ignore: " + codes + "country-code -->\n</GAME>"));
+  size_t unknown = 0;
+  for (const Diagnostic &d : many.diagnostics) unknown += d.check == Check::kIgnoreUnknown;
+  EXPECT_EQ(unknown, 20u);
+  EXPECT_EQ(many.counts.warnings, 20u + 4000u);  // 100 codes 50 times: 80 of them past the shown 20
+  EXPECT_EQ(many.counts.errors, 0u);
+  EXPECT_NE(many.diagnostics.back().message.find("(and 4,000 more"), std::string::npos) << many.diagnostics.back().message;
   LintSettings settings;
   settings.ignored.insert(Check::kCountryCode);
   const LintResult none = LintList(list, settings);
@@ -481,9 +558,35 @@ TEST(CrcIndex, FirstHolderAcrossBlocks) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->line, 1004000u);
   EXPECT_FALSE(index.First(*CrcIndex::KeyOf("0000BEEF")));
+  // Key numbers follow the Adds: the twin in the comment is number 4000, the later one
+  // comes after the loop's keys.
+  EXPECT_TRUE(index.IsFirstHolder(4000));
+  EXPECT_FALSE(index.IsFirstHolder((1u << 20) + 5001));
+  EXPECT_TRUE(index.IsFirstHolder((1u << 20) + 5002));
   EXPECT_FALSE(CrcIndex::KeyOf("123456789"));
   EXPECT_FALSE(CrcIndex::KeyOf("12G4"));
   EXPECT_FALSE(CrcIndex::KeyOf(""));
+}
+
+// Lines up to those of a 1 GiB list (2^30 line breaks) are kept exactly, and twins on
+// one line are told apart by their order.
+TEST(CrcIndex, ExactLinesToTheSizeLimitAndTwinsOnOneLine) {
+  const size_t far = (size_t{1} << 27) + 5, last = (size_t{1} << 30) + 1;
+  const uint64_t a = *CrcIndex::KeyOf("AAAA0001"), b = *CrcIndex::KeyOf("BBBB0002"), c = *CrcIndex::KeyOf("C3");
+  CrcIndex index;
+  index.Add(a, 3, false);         // 0
+  index.Add(b, far, false);       // 1
+  index.Add(c, far, false);       // 2
+  index.Add(b, far, false);       // 3: a twin on the same line
+  index.Add(c, last - 1, true);   // 4
+  index.Add(a, last, false);      // 5
+  index.Seal();
+  EXPECT_EQ(index.First(a)->line, 3u);
+  EXPECT_EQ(index.First(b)->line, far);
+  EXPECT_EQ(index.First(c)->line, far);
+  EXPECT_EQ(index.FirstPadded(c), std::nullopt);
+  const bool first[] = {true, true, true, false, false, false};
+  for (size_t n = 0; n < 6; ++n) EXPECT_EQ(index.IsFirstHolder(n), first[n]) << n;
 }
 
 // Japanese messages name the same mistakes at the same lines, under the same codes; only

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/list_scan.h"
 #include "lint/lint_diagnostics.h"
 #include "lint/list_stream.h"
 
@@ -118,6 +119,29 @@ TEST(ListStream, StopsAtTheLimit) {
   EXPECT_FALSE(within.TooLarge());
   EXPECT_TRUE(within.SawNul());
   std::remove(cut.c_str());
+}
+
+// The doctor and the table stop at the same point: the text before the first NUL may
+// hold up to the limit, whatever the blocks and wherever the NUL falls in one.
+TEST(ListStream, TheTablesLimitAndNulRule) {
+  constexpr size_t kLimit = 1000;
+  for (const size_t nulAt : {size_t{999}, size_t{1000}, size_t{1001}, size_t{1100}, size_t{0} - 1}) {
+    std::string bytes = "<GAME>" + std::string(4000, 'y');
+    if (nulAt < bytes.size()) bytes[nulAt] = '\0';
+    const std::string path = WriteTemp(bytes);
+    std::string text, error;
+    const bool tableReads = ReadListFile(path, &text, &error, nullptr, kLimit);
+    for (const size_t block : {size_t{64}, size_t{700}, size_t{4096}}) {
+      FileSource source(block, kLimit);
+      ASSERT_TRUE(source.Open(path, &error)) << error;
+      LintCounts counts;
+      const bool doctorReads = Lint(source, {}, [](const Diagnostic &) {}, &counts, &error);
+      EXPECT_EQ(doctorReads, tableReads) << "NUL at " << nulAt << ", blocks of " << block;
+      EXPECT_EQ(source.TooLarge(), !tableReads) << "NUL at " << nulAt << ", blocks of " << block;
+    }
+    EXPECT_EQ(tableReads, nulAt <= kLimit) << nulAt;
+    std::remove(path.c_str());
+  }
 }
 
 TEST(ListStream, LineBreaksOfEveryKind) {

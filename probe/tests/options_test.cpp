@@ -91,6 +91,9 @@ TEST(Options, Refused) {
       {{"list.xml", "--lang"}, "option --lang needs a value"},
       {{"--ignore", "X", "list.xml"}, "--ignore goes with --lint"},
       {{"--fail-on", "error", "list.xml"}, "--fail-on goes with --lint"},
+      {{"--fail-on", "warning", "list.xml"}, "--fail-on goes with --lint"},  // the default, still refused
+      {{"--ignore", "", "list.xml"}, "--ignore goes with --lint"},
+      {{"--ignore=,", "--fail-on=error", "list.xml"}, "--ignore goes with --lint"},
       {{"--lint", "--fail-on", "fatal", "list.xml"}, "--fail-on takes error or warning"},
   };
   for (const Case &c : cases) {

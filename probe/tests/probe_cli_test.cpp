@@ -121,6 +121,108 @@ TEST(ProbeCli, UnreadableListsAreReportedNotCrashedOn) {
   }
 }
 
+// The first control character a terminal would act on, as "U+XXXX at N", or "" when the
+// text holds none: C0 but the line feed, DEL, C1 and the bidi controls.
+std::string FirstRawControl(const std::string &text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    unsigned cp = 0;
+    if ((b < 0x20 && b != '\n') || b == 0x7F) cp = b;
+    else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) cp = next;
+    else if (b == 0xD8 && next == 0x9C) cp = 0x061C;
+    else if (b == 0xE2 && next == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE)))
+      cp = 0x2000 + (third - 0x80);
+    else if (b == 0xE2 && next == 0x81 && third >= 0xA6 && third <= 0xA9) cp = 0x2040 + (third - 0x80);
+    if (cp != 0 || (b == 0 && i < text.size())) {
+      char where[48];
+      std::snprintf(where, sizeof where, "U+%04X at %zu", cp, i);
+      return where;
+    }
+  }
+  return "";
+}
+
+// Whatever a list, its file name or an argument holds, no control character reaches the
+// terminal raw: in the table, the doctor's lines in both languages, and every message.
+TEST(ProbeCli, NoControlCharacterReachesTheTerminalRaw) {
+  // ESC, CSI (U+009B), OSC (U+009D), a right-to-left override and a bidi isolate in
+  // values and the key; a file name with an OSC sequence and a line break in it.
+  const std::string hostile = "\x1B[31m\xC2\x9B" "2J\xC2\x9D" "0;x\x07\xE2\x80\xAE" "evil\xE2\x81\xA6\xD8\x9C\x7F";
+  const std::string list = Scratch("ctl-\x1B]0;t\x07\nx.xml");
+  WriteFile(list, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GAME><ROMCRC>0000BEEF</ROMCRC><TITLE>" + hostile +
+                      "</TITLE><PUBLISHER>&#" + hostile + ";</PUBLISHER><SOURCEROM>a</SOURCEROM><IM2CRC>1</IM2CRC>"
+                      "<IM1CRC>" + hostile + "</IM1CRC><LOCATION>" + hostile + "</LOCATION><RELEASENUMBER>" + hostile +
+                      "</RELEASENUMBER><SAVETYPE>" + hostile + "</SAVETYPE></GAME>\n"
+                      "<GAME><ROMCRC>" + hostile + "</ROMCRC><TITLE>t</TITLE></GAME>\n"
+                      "<!-- lint-ignore: " + hostile + " -->\n");
+  const std::string escape = "\x1B]0;x\x07\n";
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char *shown;  // an escape the output must hold
+  };
+  const Case cases[] = {
+      {"the table", {list}, {"LANG=C"}, "\\u202E"},
+      {"the doctor", {"--lint", list}, {"LANG=C"}, "\\u009B"},
+      {"the doctor in Japanese", {"--lint", list}, {"LANG=ja_JP.UTF-8"}, "\\u009D"},
+      {"a CRC no entry holds", {"--crc", escape + "\xC2\x9B", list}, {"LANG=C"}, "\\x1B]0;x\\x07\\n\\u009B"},
+      {"an unknown option", {"--" + escape, list}, {"LANG=C"}, "\\x1B"},
+      {"an unknown code to --ignore", {"--lint", "--ignore", escape, list}, {"LANG=C"}, "\\x1B"},
+      {"a plug-in that does not load", {"--plugin", Scratch(escape), list}, {"LANG=C"}, "\\x07\\n"},
+      {"a list that does not open", {Scratch("none" + escape)}, {"LANG=C"}, "\\x07\\n"},
+  };
+  for (const Case &c : cases) {
+    const Outcome o = RunProbe(Invocation{c.args, c.env, "", 0});
+    EXPECT_EQ(FirstRawControl(o.out), "") << c.what << "\n" << o.out;
+    EXPECT_EQ(FirstRawControl(o.err), "") << c.what << "\n" << o.err;
+    EXPECT_NE((o.out + o.err).find(c.shown), std::string::npos) << c.what << "\n" << o.out << o.err;
+  }
+  // The machine formats keep their own rules: JSON escapes, CSV carries the value's bytes.
+  const Outcome json = RunProbe({"--json", list});
+  EXPECT_NE(json.out.find("\"crc\": \"\\u001B[31m\xC2\x9B" "2J"), std::string::npos) << json.out;
+  const Outcome csv = RunProbe({"--csv", list});
+  EXPECT_NE(csv.out.find("\r\n\x1B[31m\xC2\x9B" "2J"), std::string::npos) << csv.out;
+}
+
+// A list from a pipe is kept for the doctor's second reading in a temporary file in
+// $TMPDIR that nothing leaves behind; where that file cannot be made or written, the
+// message says so (not "cannot read the list").
+TEST(ProbeCli, LintKeepsAPipeInTmpdir) {
+  auto lintPipe = [](const std::string &tmpdir, Outcome *o) {
+    const std::string errPath = Scratch("probe_cli_pipe_stderr.txt");
+    const std::string command = "cat " + Quote(kUtf8Sample) + " | env -u LC_ALL -u LC_MESSAGES LANG=C TMPDIR=" +
+                                Quote(tmpdir) + " " + Quote(QUORVEL_PROBE) + " --lint /dev/stdin 2>" + Quote(errPath);
+    std::FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) o->out.append(chunk, got);
+    const int wait = pclose(pipe);
+    o->status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    o->err = ReadFile(errPath);
+  };
+  const std::string folder = Scratch("spool-folder");
+  ASSERT_EQ(std::system(("rm -rf " + Quote(folder) + " && mkdir " + Quote(folder)).c_str()), 0);
+  Outcome piped;
+  lintPipe(folder, &piped);
+  const Outcome file = RunProbe({"--lint", kUtf8Sample});
+  EXPECT_EQ(piped.status, file.status) << piped.err;
+  std::string named = file.out;
+  for (size_t at = named.find(kUtf8Sample); at != std::string::npos; at = named.find(kUtf8Sample, at)) {
+    named.replace(at, kUtf8Sample.size(), "/dev/stdin");
+  }
+  EXPECT_EQ(piped.out, named);
+  EXPECT_EQ(std::system(("test -z \"$(ls -A " + Quote(folder) + ")\"").c_str()), 0) << "a file was left in " << folder;
+  Outcome nowhere;
+  lintPipe(Scratch("no-such-folder"), &nowhere);
+  EXPECT_EQ(nowhere.status, 3) << nowhere.err;
+  EXPECT_NE(nowhere.err.find("kept in a temporary file in " + Scratch("no-such-folder") + " for its second reading"),
+            std::string::npos) << nowhere.err;
+}
+
 TEST(ProbeCli, HelpExplainsAndSucceeds) {
   const Outcome o = RunProbe({"--help"});
   EXPECT_EQ(o.status, 0);

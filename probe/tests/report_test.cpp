@@ -3,6 +3,7 @@
 
 #include "host/fill_progress.h"
 #include "host/report.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe {
 namespace {
@@ -71,6 +72,42 @@ TEST(Render, JsonKeepsResultsAndEscapes) {
            "\"summary\": {\"entries\": 2, \"failing\": 1, \"calls\": 28, \"fill_seconds\": 0.001500}"}) {
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
   }
+}
+
+// Control characters in a cell: the table escapes every one a terminal acts on (C0, DEL,
+// and from a UTF-8 list's CRC C1 and bidi controls), JSON by its own \u form.
+TEST(Render, ControlCharactersEscapedInTheTableAndInJson) {
+  Report report = SampleReport();
+  report.header.listIsUtf8 = true;
+  report.header.pluginInfo = "In\x1B]0;fo";
+  report.rows[1].crc = "\xC2\x9B" "1\xE2\x80\xAE" "2\xD8\x9C\xE2\x81\xA9";
+  report.rows[1].cells[0] = {4, "a\x1B[2Jb\x01\x7F"};
+  const std::string table = Render(report, Format::Table).out;
+  EXPECT_NE(table.find("Plug-in: In\\x1B]0;fo"), std::string::npos) << table;
+  EXPECT_NE(table.find("\n\\u009B1\\u202E2\\u061C\\u2069  a\\x1B[2Jb\\x01\\x7F "), std::string::npos) << table;
+  const std::string json = Render(report, Format::Json).out;
+  EXPECT_NE(json.find("\"value\": \"a\\u001B[2Jb\\u0001\\u007F\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"description\": \"In\\u001B]0;fo\""), std::string::npos) << json;
+}
+
+TEST(EscapeControls, EveryControlATerminalActsOnAndNothingElse) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain 日本 ｱ é", "plain 日本 ｱ é"},
+      {"\n\r\t\x1B\x7F", "\\n\\r\\t\\x1B\\x7F"},
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "\\u0080\\u009F\xC2\xA0"},  // C1, then a no-break space
+      {"\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\x8D", "\\u061C\\u200E\\u200F\xE2\x80\x8D"},
+      {"\xE2\x80\xAA\xE2\x80\xAE\xE2\x80\xAF", "\\u202A\\u202E\xE2\x80\xAF"},
+      {"\xE2\x81\xA5\xE2\x81\xA6\xE2\x81\xA9\xE2\x81\xAA", "\xE2\x81\xA5\\u2066\\u2069\xE2\x81\xAA"},
+      {"\\x1B", "\\x1B"},  // an escape already shown stays as it is
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(EscapeControls(c.in), c.out) << c.in;
+    EXPECT_EQ(EscapeControls(EscapeControls(c.in)), c.out) << c.in;
+  }
+  EXPECT_EQ(TerminalText("a\x9B" "b"), "a\xEF\xBF\xBD" "b");  // a stray byte is no control either
 }
 
 TEST(Render, JsonSaysWhenCtrlCStoppedTheFill) {
