@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "lint/lint_command.h"
+#include "messages/fix_messages.h"
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
 
@@ -26,7 +27,7 @@ std::optional<int32_t> ParseInt32(const std::string &text) {
 
 bool TakesValue(const std::string &name) {
   return name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
-         name == "--fail-on" || name == "--ignore" || name == "--lang";
+         name == "--fail-on" || name == "--ignore" || name == "--lang" || name == "--output";
 }
 
 }  // namespace
@@ -114,6 +115,13 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       }
     } else if (name == "--lint") {
       options.lint = true;
+    } else if (name == "--fix") {
+      options.fix = true;
+    } else if (name == "--output") {
+      if (auto value = takeValue()) {
+        if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
+        else options.outputPath = *value;
+      }
     } else if (name == "--fail-on") {
       if (auto value = takeValue()) {
         if (*value == "error") options.lintFailOnErrorsOnly = true;
@@ -149,11 +157,13 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  if (!options.lint && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
+  if (!options.fix && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
+  if (!options.lint && !options.fix && (options.lintFailOnErrorsOnly || !options.lintIgnore.empty())) {
     return fail(Say(msg::kGoesWithLint, {options.lintIgnore.empty() ? "--fail-on" : "--ignore"})), result;
   }
-  if (options.lint) {
+  if (options.lint || options.fix) {
     std::string other;
+    if (options.lint && options.fix) other = "--lint";
     if (options.crc) other = "--crc";
     else if (options.crcKind != 0) other = "--crc-kind";
     else if (!options.pluginPath.empty()) other = "--plugin";
@@ -161,7 +171,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     else if (options.check) other = "--check";
     else if (options.bom) other = "--bom";
     else if (!options.diffPluginPath.empty()) other = "--diff";
-    if (!other.empty()) return fail(Say(msg::kLintTakesNo, {other})), result;
+    if (!other.empty()) return fail(Say(options.fix ? msg::fix::kTakesNo : msg::kLintTakesNo, {other})), result;
   }
   if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
@@ -171,6 +181,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
   if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {SanitizeUtf8(positional[1])})), result;
   options.listPath = positional[0];
+  if (options.fix && options.outputPath.empty()) return fail(Say(msg::fix::kNeedsOutput)), result;
   return result;
 }
 

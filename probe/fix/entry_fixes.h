@@ -1,0 +1,31 @@
+// entry_fixes.h - the corrections --fix makes in one piece of the list.
+//
+// A piece is what the list doctor's reader hands over: the text from one "<GAME>" to the
+// next. An entry marker the plug-in does not see (<GAME id="1">, <GMAE>) splits it into
+// the entries it was meant to be; each is read by the doctor's entry reader, and its
+// markup and values corrected where the plug-in's reading is certain and the meaning has
+// one form. Each correction replaces only the bytes of its value, tag or marker.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lint/list_stream.h"
+
+namespace quorvel::probe::fix {
+
+struct Edit {
+  size_t begin = 0, end = 0;  // the bytes replaced, offsets in the piece's text
+  std::string text;           // what stands there instead
+};
+
+// The corrections of one piece, sorted and apart. `listUtf8`: the encoding the list's
+// values are meant in. *inComment carries an open <!-- from piece to piece, as for
+// the reader.
+std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, bool listUtf8);
+
+// The piece's text with the edits made.
+std::string Applied(std::string_view text, const std::vector<Edit> &edits);
+
+}  // namespace quorvel::probe::fix
