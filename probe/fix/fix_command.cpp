@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fix/declaration_fix.h"
-#include "fix/entry_fixes.h"
+#include "fix/list_fixer.h"
 #include "fix/output_file.h"
 #include "fix/unified_diff.h"
 #include "host/list_scan.h"
@@ -122,12 +121,6 @@ int RunFix(const Options &options) {
     return kExitUnreadable;
   };
   if (!source.Open(options.listPath, &error)) return unreadable();
-  lint::ListFacts facts;
-  if (!lint::GatherFacts(source, &facts, &error) || !source.Rewind(&error)) return unreadable();
-  const bool listUtf8 = fix::ValuesAreUtf8(facts);
-  // A list in UTF-16 is no list the plug-in reads at all: nothing in it is corrected.
-  const bool fixing = !lint::LooksLikeUtf16(source.Head());
-
   // The corrected list goes to FIXED, or to standard output and a temporary copy that
   // is judged afterwards.
   std::string spoolPath;
@@ -168,37 +161,23 @@ int RunFix(const Options &options) {
       diffText.clear();
     }
   };
+  bool listUtf8 = false;  // known after the first pass, before the first line is shown
   fix::UnifiedDiff diff(shownList, shownOutput, writeDiff,
-                        [listUtf8](std::string_view line) { return ShowLine(line, listUtf8); });
-
-  size_t corrections = 0;
-  uint64_t read = 0;
-  lint::Piece piece;
-  bool inComment = false;
-  while (source.Next(&piece, &error)) {
-    std::vector<fix::Edit> edits;
-    if (fixing) edits = fix::FixPiece(piece, &inComment, listUtf8);
-    if (fixing && piece.offset == 0) {
-      if (std::optional<fix::Edit> declaration = fix::DeclarationFix(piece.text, facts)) {
-        if (edits.empty() || edits.front().begin >= declaration->end) edits.insert(edits.begin(), std::move(*declaration));
-      }
-    }
-    corrections += edits.size();
-    size_t at = 0;
-    for (const fix::Edit &edit : edits) {
-      diff.Same(piece.text.substr(at, edit.begin - at));
-      diff.Changed(piece.text.substr(edit.begin, edit.end - edit.begin), edit.text);
-      at = edit.end;
-    }
-    diff.Same(piece.text.substr(at));
-    const std::string text = edits.empty() ? std::string(piece.text) : fix::Applied(piece.text, edits);
-    out.Write(text);
-    if (spool) spool->Write(text);
-    read = piece.offset + piece.text.size();
-  }
-  if (!error.empty()) {
+                        [&listUtf8](std::string_view line) { return ShowLine(line, listUtf8); });
+  fix::FixCounts fixCounts;
+  const bool fixed = fix::FixList(
+      source,
+      [&](std::string_view text) {
+        out.Write(text);
+        if (spool) spool->Write(text);
+      },
+      toStandardOutput ? nullptr : &diff, &fixCounts, &error, &listUtf8);
+  const size_t corrections = fixCounts.corrections;
+  const uint64_t read = fixCounts.bytesRead;
+  if (!fixed) {
     closeAll();
     removeSpool();
+    if (!toStandardOutput) fix::RemoveFile(options.outputPath);  // half a list is no list
     return unreadable();
   }
   if (source.SawNul() && !CopyRest(options.listPath, read, &out, spool ? &*spool : nullptr)) {

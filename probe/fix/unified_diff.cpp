@@ -67,6 +67,9 @@ void UnifiedDiff::Changed(std::string_view before, std::string_view after) {
   before_.append(before);
   after_.append(after);
   if (before != after) dirty_ = true;
+  // A replacement of whole lines ends its block at once.
+  auto atLineStart = [](const std::string &side) { return side.empty() || side.back() == '\n'; };
+  if (dirty_ && atLineStart(before_) && atLineStart(after_)) EndLine();
 }
 
 bool UnifiedDiff::Finish() {
@@ -137,6 +140,7 @@ std::string Range(size_t start, size_t count) {
 }  // namespace
 
 void UnifiedDiff::CloseHunk() {
+  if (tail_.size() > kContext) tail_.resize(kContext);
   for (std::string &line : tail_) body_.push_back({' ', std::move(line)});
   hunkOldCount_ += tail_.size();
   hunkNewCount_ += tail_.size();

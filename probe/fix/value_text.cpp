@@ -38,11 +38,17 @@ std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
   // encoding). Text that is both valid UTF-8 and plausible code page 932 (half-width kana,
   // kanji of the ED and EE rows) is read as the list's own.
   bool readable = true;
+  size_t previous = 0;  // the length of the character before
   for (size_t i = 0; i < raw.size() && readable;) {
     const size_t length = IsLeadByte(static_cast<unsigned char>(raw[i])) && i + 1 < raw.size() ? 2 : 1;
     const std::string_view bytes = raw.substr(i, length);
     std::string character = Cp932ToUtf8(bytes);
     readable = character.find(kReplacement) == std::string::npos;
+    // Half-width katakana right against a kanji is what UTF-8 looks like read as code
+    // page 932 (its third bytes fall in A1-DF), never what anyone writes.
+    const bool halfWidthKana = length == 1 && static_cast<unsigned char>(raw[i]) >= 0xA1;
+    if ((halfWidthKana && previous == 2) || (length == 2 && previous == 3)) readable = false;
+    previous = halfWidthKana ? 3 : length;
     value.utf8_ += character;
     value.raw_.push_back(bytes);
     value.chars_.push_back(std::move(character));
@@ -69,24 +75,28 @@ std::optional<std::string> ValueText::Write(std::string_view fixed) const {
     if (!complete) return std::nullopt;
     return bytes;
   }
-  // The characters the fix left at either end keep their bytes.
-  size_t first = 0, at = 0;
-  while (first < chars_.size() && fixed.compare(at, chars_[first].size(), chars_[first]) == 0 &&
-         at + chars_[first].size() <= fixed.size()) {
-    at += chars_[first].size();
-    ++first;
-  }
-  size_t last = chars_.size(), end = fixed.size();
-  while (last > first && end - at >= chars_[last - 1].size() &&
-         fixed.compare(end - chars_[last - 1].size(), chars_[last - 1].size(), chars_[last - 1]) == 0) {
-    end -= chars_[last - 1].size();
-    --last;
-  }
+  // Every character the fix kept keeps its bytes: the fixed text is matched, character by
+  // character, against the written one in order; only what is new is converted.
   std::string bytes;
-  for (size_t k = 0; k < first; ++k) bytes += raw_[k];
-  bytes += ToCp932(fixed.substr(at, end - at), &complete);
-  if (!complete) return std::nullopt;
-  for (size_t k = last; k < chars_.size(); ++k) bytes += raw_[k];
+  size_t next = 0;  // the first written character not matched yet
+  for (size_t at = 0; at < fixed.size();) {
+    size_t length = 1;
+    const auto lead = static_cast<unsigned char>(fixed[at]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    const std::string_view character = fixed.substr(at, length);
+    at += length;
+    size_t k = next;
+    while (k < chars_.size() && chars_[k] != character) ++k;
+    if (k < chars_.size()) {
+      bytes += raw_[k];
+      next = k + 1;
+      continue;
+    }
+    bytes += ToCp932(character, &complete);
+    if (!complete) return std::nullopt;
+  }
   return bytes;
 }
 
