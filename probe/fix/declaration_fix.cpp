@@ -1,6 +1,7 @@
 // declaration_fix.cpp - the declaration added or its encoding changed.
 #include "fix/declaration_fix.h"
 
+#include <algorithm>
 #include <string>
 
 #include "lint/entry_reader.h"
@@ -53,12 +54,22 @@ bool NamesUtf8(std::string_view text) { return lint::FindUtf8Name(text) != std::
 
 }  // namespace
 
-bool ValuesAreUtf8(const lint::ListFacts &facts) {
-  return facts.Mismatch() ? facts.BytesUtf8() : facts.pluginUtf8;
+bool FixesEncoding(const lint::ListFacts &facts) {
+  if (!facts.Mismatch()) return false;
+  if (facts.bom) return true;
+  const size_t more = std::max(facts.utf8Values, facts.otherValues);
+  const size_t fewer = std::min(facts.utf8Values, facts.otherValues);
+  return more >= 2 * fewer;
+}
+
+ValueEncoding ValuesEncoding(const lint::ListFacts &facts) {
+  const bool utf8 = FixesEncoding(facts) ? facts.BytesUtf8() : facts.pluginUtf8;
+  if (facts.Mismatch() && !FixesEncoding(facts)) return ValueEncoding::kOwn;
+  return utf8 ? ValueEncoding::kUtf8 : ValueEncoding::kCp932;
 }
 
 std::optional<Edit> DeclarationFix(std::string_view text, const lint::ListFacts &facts) {
-  if (!facts.Mismatch()) return std::nullopt;
+  if (!FixesEncoding(facts)) return std::nullopt;
   const size_t top = text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
   const std::optional<Declaration> declaration = TopDeclaration(text);
   const std::string_view wanted = facts.BytesUtf8() ? "UTF-8" : "Shift_JIS";

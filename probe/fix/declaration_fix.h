@@ -16,8 +16,15 @@
 
 namespace quorvel::probe::fix {
 
-// The encoding the list's values are in (and its fixes are written in).
-bool ValuesAreUtf8(const lint::ListFacts &facts);
+// Whether the declaration is to change: the plug-in's reading and the bytes disagree, and
+// the bytes say clearly which encoding the list is in (a byte-order mark, or at least
+// twice as many values in one as in the other). Where it is close, the maintainer decides.
+bool FixesEncoding(const lint::ListFacts &facts);
+
+// How the fixes read and write the values: in the bytes' encoding where the declaration
+// changes, in the plug-in's where the two agree (a value in the other is converted), and
+// each in its own where the encoding is left to the maintainer.
+ValueEncoding ValuesEncoding(const lint::ListFacts &facts);
 
 // The edit to the text before the first entry (the first piece), if the encoding needs one.
 std::optional<Edit> DeclarationFix(std::string_view firstPiece, const lint::ListFacts &facts);

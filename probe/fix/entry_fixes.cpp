@@ -133,7 +133,7 @@ struct EntryText {
 
 class EntryFixer {
  public:
-  EntryFixer(const EntryText &where, const Entry &entry, bool listUtf8, std::vector<Edit> *edits)
+  EntryFixer(const EntryText &where, const Entry &entry, ValueEncoding listUtf8, std::vector<Edit> *edits)
       : where_(where), text_(where.text), entry_(entry), listUtf8_(listUtf8), edits_(edits) {}
 
   void Run() {
@@ -147,6 +147,11 @@ class EntryFixer {
   void Add(size_t begin, size_t end, std::string text) {
     if (text_.substr(begin, end - begin) == text) return;
     edits_->push_back({where_.ToPiece(begin), where_.ToPiece(end), std::move(text)});
+  }
+
+  bool Utf8(std::string_view raw) const {
+    if (listUtf8_ == ValueEncoding::kOwn) return lint::FirstInvalidUtf8(raw) == std::string_view::npos;
+    return listUtf8_ == ValueEncoding::kUtf8;
   }
 
   bool Commented(size_t pos) const { return InRanges(entry_.comments, pos); }
@@ -265,7 +270,15 @@ class EntryFixer {
       comments += raw.substr(open, close + 3 - open);
       at = close + 3;
     }
-    const std::optional<ValueText> value = ValueText::Read(plain, listUtf8_);
+    // A value holding markup (an element left open until a later one's closing tag) has
+    // no certain meaning: it is left to the maintainer.
+    for (size_t lt = plain.find('<'); lt != std::string::npos; lt = plain.find('<', lt + 1)) {
+      if (plain.compare(lt, 9, "<![CDATA[") != 0) return;
+      const size_t close = plain.find("]]>", lt);
+      if (close == std::string::npos) return;
+      lt = close;
+    }
+    const std::optional<ValueText> value = ValueText::Read(plain, Utf8(plain));
     if (!value) return;
     const std::optional<std::string> fixed = value->Write(FixValueText(name, value->Utf8()));
     if (!fixed) return;
@@ -280,7 +293,7 @@ class EntryFixer {
   template <typename Fix>
   void FixText(size_t begin, size_t end, Fix &&fix) {
     const std::string_view raw = text_.substr(begin, end - begin);
-    const std::optional<ValueText> value = ValueText::Read(raw, listUtf8_);
+    const std::optional<ValueText> value = ValueText::Read(raw, Utf8(raw));
     if (!value) return;
     if (const std::optional<std::string> fixed = value->Write(fix(value->Utf8()))) Add(begin, end, *fixed);
   }
@@ -288,7 +301,7 @@ class EntryFixer {
   const EntryText &where_;
   std::string_view text_;
   const Entry &entry_;
-  bool listUtf8_;
+  ValueEncoding listUtf8_;
   std::vector<Edit> *edits_;
   std::vector<Tag> tags_;
 };
@@ -313,7 +326,7 @@ std::vector<Split> MeantMarkers(std::string_view text, const Entry &whole) {
 
 }  // namespace
 
-std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, bool listUtf8) {
+std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, ValueEncoding listUtf8) {
   const bool commentBefore = *inComment;
   const Entry whole = lint::ReadEntry(piece, inComment);
   const std::vector<Split> splits = MeantMarkers(piece.text, whole);

@@ -20,10 +20,13 @@ struct Edit {
   std::string text;           // what stands there instead
 };
 
-// The corrections of one piece, sorted and apart. `listUtf8`: the encoding the list's
-// values are meant in. *inComment carries an open <!-- from piece to piece, as for
-// the reader.
-std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, bool listUtf8);
+// How the values are read and written: all in UTF-8, all in code page 932, or each in
+// the encoding its bytes are in (no value converted: how the encoding is judged).
+enum class ValueEncoding { kUtf8, kCp932, kOwn };
+
+// The corrections of one piece, sorted and apart. *inComment carries an open <!-- from
+// piece to piece, as for the reader.
+std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, ValueEncoding encoding);
 
 // The piece's text with the edits made.
 std::string Applied(std::string_view text, const std::vector<Edit> &edits);

@@ -57,6 +57,11 @@ std::u32string Narrow(std::u32string text) {
   return text;
 }
 
+// Whether `name` stands at text[pos]; false past the end.
+bool At(const std::string &text, size_t pos, std::string_view name) {
+  return pos <= text.size() && std::string_view(text).substr(pos, name.size()) == name;
+}
+
 bool IsSpace32(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::u32string Trim32(std::u32string_view text) {
@@ -184,7 +189,7 @@ std::string UnwrapCdata(std::string text) {
 std::string RepairEntities(std::string text) {
   static constexpr std::string_view kEscaped[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
   for (size_t i = text.find('&'); i != std::string::npos; i = text.find('&', i + 1)) {
-    if (text.compare(i, 4, "&amp") == 0) {
+    if (At(text, i, "&amp")) {
       if (i + 4 == text.size() || text[i + 4] != ';') {
         // "&amp" cut short: unless a longer name goes on ("&ampere"), the ';' is missing.
         if (i + 4 == text.size() || !IsAsciiAlnum(text[i + 4])) text.insert(i + 4, ";");
@@ -195,7 +200,7 @@ std::string RepairEntities(std::string text) {
       while (again) {
         again = false;
         for (std::string_view name : kEscaped) {
-          if (text.compare(i + 5, name.size(), name) == 0) {
+          if (At(text, i + 5, name)) {
             text.erase(i + 1, 4);
             again = true;
             break;
