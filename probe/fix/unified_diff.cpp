@@ -114,14 +114,16 @@ void UnifiedDiff::Block(std::string_view before, std::string_view after) {
     hunkOldCount_ = hunkNewCount_ = context_.size();
     for (std::string &line : context_) body_.push_back({' ', std::move(line)});
     context_.clear();
-  } else {
+  } else if (!tail_.empty()) {
+    FlushChanges();
     hunkOldCount_ += tail_.size();
     hunkNewCount_ += tail_.size();
     for (std::string &line : tail_) body_.push_back({' ', std::move(line)});
     tail_.clear();
   }
-  for (std::string_view line : removed) body_.push_back({'-', std::string(line)});
-  for (std::string_view line : added) body_.push_back({'+', std::string(line)});
+  // Changed lines that follow each other show as one change: all removed, then all added.
+  for (std::string_view line : removed) removed_.push_back({'-', std::string(line)});
+  for (std::string_view line : added) added_.push_back({'+', std::string(line)});
   hunkOldCount_ += removed.size();
   hunkNewCount_ += added.size();
   oldLine_ += removed.size();
@@ -139,7 +141,15 @@ std::string Range(size_t start, size_t count) {
 
 }  // namespace
 
+void UnifiedDiff::FlushChanges() {
+  for (Line &line : removed_) body_.push_back(std::move(line));
+  for (Line &line : added_) body_.push_back(std::move(line));
+  removed_.clear();
+  added_.clear();
+}
+
 void UnifiedDiff::CloseHunk() {
+  FlushChanges();
   if (tail_.size() > kContext) tail_.resize(kContext);
   for (std::string &line : tail_) body_.push_back({' ', std::move(line)});
   hunkOldCount_ += tail_.size();

@@ -37,6 +37,7 @@ class UnifiedDiff {
   void EndLine();                 // the line(s) in progress are complete on both sides
   void Equal(std::string line);
   void Block(std::string_view before, std::string_view after);
+  void FlushChanges();  // the changed lines waiting, into the hunk
   void CloseHunk();
   void Emit(const Line &line);
 
@@ -55,6 +56,7 @@ class UnifiedDiff {
   bool inHunk_ = false;
   size_t hunkOld_ = 0, hunkNew_ = 0, hunkOldCount_ = 0, hunkNewCount_ = 0;
   std::vector<Line> body_;
+  std::vector<Line> removed_, added_;  // the change being built
   std::vector<std::string> tail_;  // equal lines after the hunk's last change
 };
 

@@ -325,6 +325,9 @@ TEST(Fix, DiffShowsHunksWithThreeLinesOfContext) {
   const std::string near = DiffOf({{"a\nb\n", "a\nB\n"}, {"1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\n6\n"}, {"c\n", "C\n"}});
   EXPECT_EQ(near, "--- a.xml\n+++ b.xml\n@@ -1,9 +1,9 @@\n-a\n-b\n+a\n+B\n 1\n 2\n 3\n 4\n 5\n 6\n-c\n+C\n");
   EXPECT_EQ(DiffOf({{"same\n", "same\n"}}), "");
+  // Changed lines that follow each other: removed together, then added together.
+  EXPECT_EQ(DiffOf({{"a\n", "A\n"}, {"b\n", "B\n"}, {"c\n", "c\n"}}),
+            "--- a.xml\n+++ b.xml\n@@ -1,3 +1,3 @@\n-a\n-b\n+A\n+B\n c\n");
 }
 
 TEST(Fix, DiffCountsLinesAsAnEditorDoes) {
