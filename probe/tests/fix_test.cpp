@@ -9,6 +9,7 @@
 #include "fix/list_fixer.h"
 #include "fix/unified_diff.h"
 #include "fix/value_fixes.h"
+#include "options.h"
 #include "lint/lint_diagnostics.h"
 #include "platform/codepage.h"
 
@@ -365,3 +366,44 @@ TEST(Fix, ValueFixesLeaveWhatIsUncertain) {
 
 }  // namespace
 }  // namespace quorvel::probe::fix
+
+namespace quorvel::probe {
+namespace {
+
+// --fix and --output on the command line: what goes with what.
+TEST(FixOptions, ParsedAndRefused) {
+  struct OptionCase {
+    std::vector<std::string> args;
+    bool ok;
+    const char *errorFragment;
+  };
+  const std::vector<OptionCase> cases = {
+      {{"--fix", "a.xml", "--output", "b.xml"}, true, ""},
+      {{"--fix", "a.xml", "--output=-"}, true, ""},
+      {{"--fix", "--ignore", "date-form", "--fail-on", "error", "a.xml", "--output", "b.xml"}, true, ""},
+      {{"--fix", "a.xml"}, false, "--fix needs --output"},
+      {{"a.xml", "--output", "b.xml"}, false, "--output goes with --fix"},
+      {{"--fix", "--lint", "a.xml", "--output", "b.xml"}, false, "takes no --lint"},
+      {{"--fix", "--csv", "a.xml", "--output", "b.xml"}, false, "takes no --csv"},
+      {{"--fix", "--crc", "1234", "a.xml", "--output", "b.xml"}, false, "takes no --crc"},
+      {{"--fix", "a.xml", "--output"}, false, "--output"},
+      {{"--fix", "a.xml", "--output", ""}, false, "--output"},
+  };
+  for (const OptionCase &c : cases) {
+    std::string joined;
+    for (const std::string &arg : c.args) joined += arg + " ";
+    SCOPED_TRACE(joined);
+    const ParseResult parsed = ParseOptions(c.args);
+    EXPECT_EQ(parsed.error.empty(), c.ok) << parsed.error;
+    if (!c.ok) {
+      EXPECT_NE(parsed.error.find(c.errorFragment), std::string::npos) << parsed.error;
+    }
+    if (c.ok) {
+      EXPECT_TRUE(parsed.options.fix);
+      EXPECT_EQ(parsed.options.listPath, "a.xml");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::probe
