@@ -248,7 +248,7 @@ TEST(Fix, EncodingAtItsCause) {
     const char *what;
     std::string written, meant;
   };
-  const std::vector<EncodingCase> cases = {
+  std::vector<EncodingCase> cases = {
       {"UTF-8 without a declaration", entry, kUtf8Declaration + entry},
       {"UTF-8 after a byte-order mark, no declaration", "\xEF\xBB\xBF" + entry,
        "\xEF\xBB\xBF" + kUtf8Declaration + entry},
@@ -266,6 +266,14 @@ TEST(Fix, EncodingAtItsCause) {
        Cp932(kSjisDeclaration + Entry()) + Entry(kTitle, "  <TITLE>海辺の町</TITLE>").replace(0, 0, ""),
        Cp932(kSjisDeclaration + Entry() + Entry(kTitle, "  <TITLE>海辺の町</TITLE>"))},
   };
+  // A value in the other encoding holding a character the list's encoding lacks stays as
+  // written: converted, it would show '?'.
+  const std::string heart = "  <TITLE>@</TITLE>";
+  std::string written = Cp932(kSjisDeclaration + Entry()) + Entry(kTitle, heart);
+  written.replace(written.find('@'), 1, "海辺♥");
+  std::string meant = Cp932(kSjisDeclaration + Entry() + Entry(kTitle, heart));
+  meant.replace(meant.find('@'), 1, "海辺♥");
+  cases.push_back({"a UTF-8 value with a character code page 932 lacks", written, meant});
   for (const EncodingCase &c : cases) {
     SCOPED_TRACE(c.what);
     const std::string fixed = FixText(c.written);
@@ -278,6 +286,13 @@ TEST(Fix, EncodingAtItsCause) {
     ASSERT_TRUE(lint::GatherFacts(source, &facts, &error));
     EXPECT_FALSE(facts.Mismatch());
   }
+}
+
+// Where the values are split nearly evenly between the two encodings, which one the list
+// is meant in is the maintainer's to say: neither the declaration nor a value changes.
+TEST(Fix, ANearTieOfEncodingsIsLeftAlone) {
+  const std::string list = kUtf8Declaration + Cp932(Entry()) + Entry(kTitle, "  <TITLE>Star</TITLE>");
+  EXPECT_EQ(FixText(list), list);
 }
 
 // Markers the plug-in misses split an entry in two: each part is fixed as its own entry.
