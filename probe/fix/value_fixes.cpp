@@ -167,6 +167,33 @@ bool InPluginForm(std::u32string_view text) {
   return pos == text.size();
 }
 
+// Named references as HTML knows them, for the characters code page 932 holds.
+constexpr std::pair<std::string_view, char32_t> kNamedReferences[] = {
+    {"times", 0x00D7}, {"divide", 0x00F7}, {"plusmn", 0x00B1}, {"deg", 0x00B0}, {"sect", 0x00A7},
+    {"para", 0x00B6}, {"acute", 0x00B4}, {"uml", 0x00A8}, {"hellip", 0x2026}, {"lsquo", 0x2018},
+    {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"larr", 0x2190}, {"uarr", 0x2191},
+    {"rarr", 0x2192}, {"darr", 0x2193}, {"dagger", 0x2020}, {"Dagger", 0x2021}, {"permil", 0x2030},
+    {"prime", 0x2032}, {"Prime", 0x2033}, {"infin", 0x221E}, {"ne", 0x2260}, {"hearts", 0x2665},
+    {"eacute", 0x00E9}, {"nbsp", 0x00A0}, {"copy", 0x00A9}, {"reg", 0x00AE}, {"trade", 0x2122}};
+
+char32_t NamedCharacter(std::string_view name) {
+  for (const auto &[known, character] : kNamedReferences) {
+    if (known == name) return character;
+  }
+  return 0;
+}
+
+// The length of "&name;" at text[i] when it names a character code page 932 holds; 0
+// otherwise (the five entities the plug-in decodes are never touched).
+size_t NamedReferenceAt(const std::string &text, size_t i) {
+  size_t end = i + 1;
+  while (end < text.size() && end - i <= 8 && IsAsciiAlnum(text[end])) ++end;
+  if (end == i + 1 || end >= text.size() || text[end] != ';') return 0;
+  const char32_t character = NamedCharacter(std::string_view(text).substr(i + 1, end - i - 1));
+  if (character == 0 || !platform::Cp932RoundTrips(static_cast<char16_t>(character))) return 0;
+  return end + 1 - i;
+}
+
 }  // namespace
 
 std::string UnwrapCdata(std::string text) {
@@ -211,6 +238,13 @@ std::string RepairEntities(std::string text) {
           text.erase(i + 1, 4);
         }
       }
+    }
+    if (const size_t named = NamedReferenceAt(text, i); named != 0) {
+      std::string character;
+      AppendUtf8(character, NamedCharacter(std::string_view(text).substr(i + 1, named - 2)));
+      text.replace(i, named, character);
+      i += character.size() - 1;
+      continue;
     }
     if (i + 2 < text.size() && text[i + 1] == '#') {
       const bool hex = text[i + 2] == 'x' || text[i + 2] == 'X';

@@ -17,8 +17,8 @@ namespace quorvel::probe::fix {
 std::string UnwrapCdata(std::string text);
 
 // &amp;amp; (and &amp;lt; ...) escaped once, &amp completed with its ';', and a numeric
-// reference (&#233; &#xE9;) the plug-in does not decode replaced by its character where
-// code page 932 holds it.
+// reference (&#12354; &#x3042;) or a named one (&hellip; &times;) the plug-in does not
+// decode replaced by its character where code page 932 holds it.
 std::string RepairEntities(std::string text);
 
 // A character code page 932 lacks replaced by the one of the same look that it holds

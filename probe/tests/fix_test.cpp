@@ -147,6 +147,10 @@ std::vector<Case> Cases() {
       {"a numeric reference escaped twice", kTitle, title("&amp;#65;B"), title("AB")},
       {"a numeric reference code page 932 lacks", kTitle, title("Caf&#233;"), title("Caf&#233;")},
       {"a bare & shows as meant", kTitle, title("A & B"), title("A & B")},
+      {"named references", kTitle, title("Wait&hellip; 2&times;3 &ldquo;Go&rdquo;"), title("Wait… 2×3 “Go”")},
+      {"named references code page 932 lacks", kTitle, title("Caf&eacute; &copy;&hearts;"),
+       title("Caf&eacute; &copy;&hearts;")},
+      {"a name that is none, and &amp;amp cut short", kTitle, title("&foo; &amp;amp"), title("&foo; &amp;amp")},
       // White space.
       {"a title with white space around it", kTitle, title("  星の旅 "), title("星の旅")},
       {"a Japanese title wrapped over lines", kTitle, title("果てしなく長い題名の\n    ロールプレイングゲーム"),
