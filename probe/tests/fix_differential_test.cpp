@@ -172,8 +172,17 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
     if (!utf8) {
       meant = platform::Utf8ToCp932Portable(meant);
       mistaken = platform::Utf8ToCp932Portable(mistaken);
-      // A code-page-932 list declared UTF-8 by a template copied from elsewhere.
-      if (number(0, 4) == 0) mistaken.replace(mistaken.find("Shift_JIS"), 9, "UTF-8");
+      const int cause = number(0, 4);
+      if (cause == 0) {
+        // A code-page-932 list declared UTF-8 by a template copied from elsewhere.
+        mistaken.replace(mistaken.find("Shift_JIS"), 9, "UTF-8");
+      } else if (cause == 1) {
+        // No declaration, but a comment naming UTF-8 first: the plug-in reads UTF-8. Fixed,
+        // it gets a declaration of its own before the comment.
+        const std::string comment = "<!-- converted from UTF-8 -->" + lineEnd;
+        mistaken = comment + mistaken.substr(declaration.size());
+        meant = platform::Utf8ToCp932Portable(declaration) + comment + meant.substr(declaration.size());
+      }
     }
     ++lists;
     SCOPED_TRACE("list " + std::to_string(n));

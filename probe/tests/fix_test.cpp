@@ -426,3 +426,80 @@ TEST(FixOptions, ParsedAndRefused) {
 
 }  // namespace
 }  // namespace quorvel::probe
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "fix/fix_command.h"
+
+namespace quorvel::probe {
+namespace {
+
+std::string Slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The command on files: the bytes after a NUL (which the host never reads) are copied as
+// they are, and the exit status says whether anything is left by hand.
+TEST(FixCommand, WritesTheWholeFileAndSaysWhatIsLeft) {
+  const std::string list = ::testing::TempDir() + "/fix_command_list.xml";
+  const std::string fixed = ::testing::TempDir() + "/fix_command_fixed.xml";
+  const std::string entry =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GAME>\n  <ROMCRC>1A2B3C4D</ROMCRC>\n  <TITLE>A</TITLE>\n"
+      "  <PUBLISHER>B</PUBLISHER>\n  <SOURCEROM>C</SOURCEROM>\n  <IM2CRC>1,980円</IM2CRC>\n"
+      "  <IM1CRC>@</IM1CRC>\n  <LOCATION>7</LOCATION>\n  <RELEASENUMBER>1</RELEASENUMBER>\n"
+      "  <SAVETYPE>2005</SAVETYPE>\n</GAME>\n";
+  struct CommandCase {
+    const char *what;
+    std::string date;     // the IM1CRC written
+    std::string after;    // bytes after a NUL, or none
+    std::string meant;    // IM1CRC once fixed
+    int status;
+  };
+  const std::vector<CommandCase> cases = {
+      {"a fix, nothing left", "1997/05/09", "", "1997年5月9日", 0},
+      {"a fix, and binary data after a NUL", "1997/05/09", std::string("\0\x01\xFF<GAME id=\"2\">", 15),
+       "1997年5月9日", 1},
+      {"nothing to fix but something left", "2005年3月上旬", "", "2005年3月上旬", 1},
+  };
+  for (const CommandCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string written = entry;
+    written.replace(written.find('@'), 1, c.date);
+    std::string meant = entry;
+    meant.replace(meant.find('@'), 1, c.meant);
+    std::ofstream(list, std::ios::binary) << written << c.after;
+    Options options;
+    options.fix = true;
+    options.listPath = list;
+    options.outputPath = fixed;
+    EXPECT_EQ(RunFix(options), c.status);
+    EXPECT_EQ(Slurp(fixed), meant + c.after);
+    EXPECT_EQ(Slurp(list), written + c.after);
+  }
+  // The list itself as the output: refused, and the list stays as it was.
+  Options same;
+  same.fix = true;
+  same.listPath = list;
+  same.outputPath = ::testing::TempDir() + "/./fix_command_list.xml";
+  const std::string before = Slurp(list);
+  EXPECT_EQ(RunFix(same), 2);
+  EXPECT_EQ(Slurp(list), before);
+  // A list that cannot be read, and an output that cannot be written.
+  Options missing = same;
+  missing.listPath = ::testing::TempDir() + "/no such list.xml";
+  missing.outputPath = fixed;
+  EXPECT_EQ(RunFix(missing), 3);
+  Options unwritable = same;
+  unwritable.outputPath = ::testing::TempDir() + "/no such folder/fixed.xml";
+  EXPECT_EQ(RunFix(unwritable), 4);
+  std::remove(list.c_str());
+  std::remove(fixed.c_str());
+}
+
+}  // namespace
+}  // namespace quorvel::probe
