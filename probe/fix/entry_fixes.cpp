@@ -2,6 +2,7 @@
 #include "fix/entry_fixes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -116,11 +117,12 @@ std::vector<Tag> ScanTags(std::string_view text) {
   return tags;
 }
 
+// Comment bodies come in text order and apart: the one that may hold pos is the last that
+// begins at or before it (so a piece of many comments and tags is not read once per tag).
 bool InRanges(const std::vector<lint::Range> &ranges, size_t pos) {
-  for (const lint::Range &range : ranges) {
-    if (pos >= range.begin && pos < range.end) return true;
-  }
-  return false;
+  auto after = std::upper_bound(ranges.begin(), ranges.end(), pos,
+                                [](size_t p, const lint::Range &range) { return p < range.begin; });
+  return after != ranges.begin() && pos < std::prev(after)->end;
 }
 
 // One entry's text as the reader sees it, and where its bytes stand in the piece.
@@ -348,7 +350,7 @@ std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, ValueEncod
       lint::Piece meant;
       meant.text = text;
       meant.marked = true;
-      meant.line = lint::LineAt(piece.text, piece.line, splits[k].begin);
+      meant.line = piece.line;  // lines are not needed for the corrections
       bool none = false;
       const Entry entry = lint::ReadEntry(meant, &none);
       EntryFixer(EntryText{text, splits[k].end, kMarker.size()}, entry, listUtf8, &edits).Run();

@@ -23,6 +23,8 @@ class MeantPieces : public lint::PieceSource {
       if (!source_.Next(&whole_, error)) return false;
       text_ = Applied(whole_.text, FixPiece(whole_, &inComment_, ValueEncoding::kOwn));
       starts_ = {0};
+      line_ = whole_.line;
+      counted_ = 0;
       // A marker corrected at the very start of the text before the first entry begins
       // an entry too: that text is then empty.
       for (size_t lt = text_.find('<', whole_.marked ? 1 : 0); lt != std::string::npos; lt = text_.find('<', lt + 1)) {
@@ -35,7 +37,10 @@ class MeantPieces : public lint::PieceSource {
     *piece = whole_;
     piece->text = std::string_view(text_).substr(begin, end - begin);
     piece->offset = whole_.offset + begin;
-    piece->line = lint::LineAt(text_, whole_.line, begin);
+    // Counted on from the previous part, so that many parts cost no more than one.
+    line_ += lint::CountLineBreaks(std::string_view(text_).substr(counted_, begin - counted_));
+    counted_ = begin;
+    piece->line = line_;
     piece->marked = next_ > 0 || whole_.marked;
     ++next_;
     return true;
@@ -57,6 +62,7 @@ class MeantPieces : public lint::PieceSource {
   std::vector<size_t> starts_;
   size_t next_ = 0;
   bool inComment_ = false;
+  size_t line_ = 1, counted_ = 0;  // the line of text_[counted_]
 };
 
 }  // namespace

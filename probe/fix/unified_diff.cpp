@@ -24,6 +24,30 @@ UnifiedDiff::UnifiedDiff(std::string oldName, std::string newName,
                          std::function<std::string(std::string_view)> show)
     : oldName_(std::move(oldName)), newName_(std::move(newName)), write_(std::move(write)), show_(std::move(show)) {}
 
+namespace {
+
+// A line is kept, for showing, up to this many bytes: a list written on one line must not
+// be held twice over by its diff.
+constexpr size_t kLongestShown = size_t{1} << 16;
+constexpr std::string_view kCut = " [...]";
+
+// Appends bytes that hold no line end to the line at the end of `side`, up to the limit.
+void AppendToLine(std::string &side, std::string_view bytes) {
+  const size_t lineEnd = side.find_last_of("\r\n");
+  const size_t lineStart = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+  const size_t length = side.size() - lineStart;
+  if (length >= kLongestShown) return;  // cut already
+  const size_t room = kLongestShown - length;
+  if (bytes.size() <= room) {
+    side.append(bytes);
+    return;
+  }
+  side.append(bytes.substr(0, room > kCut.size() ? room - kCut.size() : 0));
+  side.append(kCut);
+}
+
+}  // namespace
+
 void UnifiedDiff::Same(std::string_view bytes) {
   size_t pos = 0;
   if (crPending_ && !bytes.empty()) {
@@ -38,22 +62,26 @@ void UnifiedDiff::Same(std::string_view bytes) {
   while (pos < bytes.size()) {
     const size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) {
-      before_.append(bytes.substr(pos));
-      after_.append(bytes.substr(pos));
+      AppendToLine(before_, bytes.substr(pos));
+      AppendToLine(after_, bytes.substr(pos));
       return;
     }
     size_t next = end + 1;
     if (bytes[end] == '\r') {
       if (next == bytes.size()) {  // a CR LF may be split between two runs
-        before_.append(bytes.substr(pos));
-        after_.append(bytes.substr(pos));
+        AppendToLine(before_, bytes.substr(pos, end - pos));
+        AppendToLine(after_, bytes.substr(pos, end - pos));
+        before_ += '\r';
+        after_ += '\r';
         crPending_ = true;
         return;
       }
       if (bytes[next] == '\n') ++next;
     }
-    before_.append(bytes.substr(pos, next - pos));
-    after_.append(bytes.substr(pos, next - pos));
+    AppendToLine(before_, bytes.substr(pos, end - pos));
+    AppendToLine(after_, bytes.substr(pos, end - pos));
+    before_.append(bytes.substr(end, next - end));
+    after_.append(bytes.substr(end, next - end));
     EndLine();
     pos = next;
   }
