@@ -97,7 +97,8 @@ bool TakeChar(std::u32string_view text, size_t *pos, char32_t c) {
   return true;
 }
 
-constexpr char32_t kYear = U'年', kMonth = U'月', kDay = U'日';
+// Characters are written as escapes, so that any compiler reads this file alike.
+constexpr char32_t kYear = U'\u5E74', kMonth = U'\u6708', kDay = U'\u65E5';  // 年 月 日
 
 // A Japanese era's first year in the western count: 平成元年 is 1989.
 struct Era {
@@ -105,8 +106,8 @@ struct Era {
   int first;
   int last;  // its highest year number
 };
-constexpr std::array<Era, 5> kEras = {{
-    {U"明治", 1868, 45}, {U"大正", 1912, 15}, {U"昭和", 1926, 64}, {U"平成", 1989, 31}, {U"令和", 2019, 99}}};
+constexpr std::array<Era, 5> kEras = {{  // 明治 大正 昭和 平成 令和
+    {U"\u660E\u6CBB", 1868, 45}, {U"\u5927\u6B63", 1912, 15}, {U"\u662D\u548C", 1926, 64}, {U"\u5E73\u6210", 1989, 31}, {U"\u4EE4\u548C", 2019, 99}}};
 
 // An era year at text[*pos] (平成17年, 令和元年), as the western year; the 年 is taken.
 bool TakeEraYear(std::u32string_view text, size_t *pos, int *year) {
@@ -114,7 +115,7 @@ bool TakeEraYear(std::u32string_view text, size_t *pos, int *year) {
     if (text.substr(*pos, era.name.size()) != era.name) continue;
     size_t at = *pos + era.name.size();
     int number = 0;
-    if (TakeChar(text, &at, U'元')) number = 1;
+    if (TakeChar(text, &at, U'\u5143')) number = 1;  // 元年
     else if (!TakeDigits(text, &at, 2, &number)) return false;
     if (number < 1 || number > era.last || !TakeChar(text, &at, kYear)) return false;
     *year = era.first + number - 1;
@@ -130,10 +131,10 @@ size_t WeekdayAt(std::u32string_view text) {
   const size_t open = text.rfind('(');
   if (open == std::u32string_view::npos) return open;
   const std::u32string_view inside = text.substr(open + 1, text.size() - open - 2);
-  static constexpr std::u32string_view kDays = U"日月火水木金土";
+  static constexpr std::u32string_view kDays = U"\u65E5\u6708\u706B\u6C34\u6728\u91D1\u571F";  // 日月火水木金土
   if (inside.empty() || kDays.find(inside[0]) == std::u32string_view::npos) return std::u32string_view::npos;
   const std::u32string_view rest = inside.substr(1);
-  if (rest.empty() || rest == U"曜" || rest == U"曜日") return open;
+  if (rest.empty() || rest == U"\u66DC" || rest == U"\u66DC\u65E5") return open;  // 曜, 曜日
   return std::u32string_view::npos;
 }
 
@@ -148,10 +149,11 @@ bool Plausible(const Date &date) {
   return true;
 }
 
+// YYYY年M月D日, as far as written.
 std::string Written(const Date &date) {
-  std::string text = std::to_string(date.year) + "年";
-  if (date.month != 0) text += std::to_string(date.month) + "月";
-  if (date.day != 0) text += std::to_string(date.day) + "日";
+  std::string text = std::to_string(date.year) + "\xE5\xB9\xB4";
+  if (date.month != 0) text += std::to_string(date.month) + "\xE6\x9C\x88";
+  if (date.day != 0) text += std::to_string(date.day) + "\xE6\x97\xA5";
   return text;
 }
 
@@ -388,23 +390,23 @@ std::optional<std::string> MeantPrice(std::string_view text) {
   std::string out;
   bool digit = false, fullWidth = false;
   for (char32_t c : Decode(text)) {
-    if (c >= U'０' && c <= U'９') {
-      out += static_cast<char>(c - U'０' + '0');
+    if (c >= U'\uFF10' && c <= U'\uFF19') {  // ０-９
+      out += static_cast<char>(c - U'\uFF10' + '0');
       digit = fullWidth = true;
     } else if (c >= '0' && c <= '9') {
       out += static_cast<char>(c);
       digit = true;
-    } else if (c == U'，' || c == U'、') {
+    } else if (c == U'\uFF0C' || c == U'\u3001') {  // ，、
       out += ',';
       fullWidth = true;
-    } else if (c == U'．') {
+    } else if (c == U'\uFF0E') {  // ．
       out += '.';
       fullWidth = true;
     } else if (c == ',' || c == '.') {
       out += static_cast<char>(c);
-    } else if (c == U'円') {
-      out += "円";
-    } else if (c != ' ' && c != U'　') {
+    } else if (c == U'\u5186') {  // 円
+      out += "\xE5\x86\x86";
+    } else if (c != ' ' && c != U'\u3000') {
       return std::nullopt;  // a yen sign, a word, a bracket: text on purpose
     }
   }
