@@ -35,6 +35,17 @@ bool SameName(std::string_view a, std::string_view upper) {
   return true;
 }
 
+// A name the plug-in reads, written in the letter case of the list's own tag: a list that
+// writes its markup in lower case keeps it so.
+std::string InCaseOf(std::string_view written, std::string_view name) {
+  std::string out(name);
+  const bool lower = std::none_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (lower) {
+    for (char &c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
 // One slip of the keyboard: a letter wrong, two letters swapped, or (in a longer name)
 // one left out or one too many.
 bool OneSlipFrom(std::string_view written, std::string_view name, bool lengthMayDiffer) {
@@ -179,7 +190,7 @@ class EntryFixer {
       // </ROMRC>: the closing tag misspelt right after the key's text.
       const Tag *close = FirstTag(key.end, [&](const Tag &tag) { return tag.begin == key.end; });
       if (close != nullptr && close->closing && close->exact && MeantName(close->Name(text_)) == "ROMCRC") {
-        Add(close->nameBegin, close->nameEnd, "ROMCRC");
+        Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), "ROMCRC"));
         FixText(key.begin, key.end, [](const std::string &utf8) { return MeantCrc(utf8).value_or(utf8); });
       }
     }
@@ -199,7 +210,7 @@ class EntryFixer {
       });
       const size_t bare = BareClosingTag(name, element.valueBegin);
       if (close != nullptr && (bare == std::string_view::npos || close->begin < bare)) {
-        Add(close->nameBegin, close->nameEnd, std::string(name));
+        Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
         FixValue(name, element.valueBegin, close->begin, false);
       } else if (bare != std::string_view::npos) {
         Add(bare, bare, "<");
@@ -227,12 +238,14 @@ class EntryFixer {
     });
     if (open == nullptr) return;
     const std::string_view written = open->Name(text_);
-    Add(open->nameBegin, open->nameEnd, std::string(name));
+    Add(open->nameBegin, open->nameEnd, InCaseOf(written, name));
+    std::string misspelt;
+    for (char c : written) misspelt += Upper(c);
     const Tag *close = FirstTag(open->end, [&](const Tag &tag) {
-      return tag.closing && tag.exact && (SameName(tag.Name(text_), name) || tag.Name(text_) == written);
+      return tag.closing && tag.exact && (SameName(tag.Name(text_), name) || SameName(tag.Name(text_), misspelt));
     });
     if (close == nullptr) return;
-    Add(close->nameBegin, close->nameEnd, std::string(name));
+    Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
     FixValue(name, open->end, close->begin, false);
   }
 
@@ -345,7 +358,9 @@ std::vector<Edit> FixPiece(const lint::Piece &piece, bool *inComment, ValueEncod
     // ...and each of those markers begins one, read as if written <GAME>.
     for (size_t k = 0; k < splits.size(); ++k) {
       const size_t end = k + 1 < splits.size() ? splits[k + 1].begin : piece.text.size();
-      edits.push_back({splits[k].begin, splits[k].end, std::string(kMarker)});
+      // Written in the letter case of the marker as it stands (<game id="1"> becomes <game>).
+      const std::string_view written = piece.text.substr(splits[k].begin + 1, 4);
+      edits.push_back({splits[k].begin, splits[k].end, "<" + InCaseOf(written, "GAME") + ">"});
       const std::string text = std::string(kMarker) + std::string(piece.text.substr(splits[k].end, end - splits[k].end));
       lint::Piece meant;
       meant.text = text;
