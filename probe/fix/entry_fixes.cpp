@@ -204,18 +204,7 @@ class EntryFixer {
       return;
     }
     if (element.found) {
-      // Closed by a misspelt tag (</PUBLISHR>) or one that lost its '<' (.../TITLE>).
-      const Tag *close = FirstTag(element.valueBegin, [&](const Tag &tag) {
-        return tag.closing && tag.exact && MeantName(tag.Name(text_)) == name;
-      });
-      const size_t bare = BareClosingTag(name, element.valueBegin);
-      if (close != nullptr && (bare == std::string_view::npos || close->begin < bare)) {
-        Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
-        FixValue(name, element.valueBegin, close->begin, false);
-      } else if (bare != std::string_view::npos) {
-        Add(bare, bare, "<");
-        FixValue(name, element.valueBegin, bare, false);
-      }
+      CloseAndFix(name, element.valueBegin, "");
       return;
     }
     // Not read at all: written with attributes, self-closing, or misspelt.
@@ -229,8 +218,7 @@ class EntryFixer {
         return;
       }
       Add(open->begin, open->end, "<" + written + ">");
-      const size_t close = ClosingTag(name, open->end);
-      if (close != std::string_view::npos) FixValue(name, open->end, close, false);
+      CloseAndFix(name, open->end, "");
       return;
     }
     open = FirstTag(0, [&](const Tag &tag) {
@@ -241,18 +229,27 @@ class EntryFixer {
     Add(open->nameBegin, open->nameEnd, InCaseOf(written, name));
     std::string misspelt;
     for (char c : written) misspelt += Upper(c);
-    const Tag *close = FirstTag(open->end, [&](const Tag &tag) {
-      return tag.closing && tag.exact && (SameName(tag.Name(text_), name) || SameName(tag.Name(text_), misspelt));
-    });
-    if (close == nullptr) return;
-    Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
-    FixValue(name, open->end, close->begin, false);
+    CloseAndFix(name, open->end, misspelt);
   }
 
-  // "</NAME>" (any letter case) at or after `from`, or npos.
-  size_t ClosingTag(std::string_view name, size_t from) const {
-    const Tag *tag = FirstTag(from, [&](const Tag &t) { return t.closing && t.exact && SameName(t.Name(text_), name); });
-    return tag == nullptr ? std::string_view::npos : tag->begin;
+  // An element whose value begins at `begin`, closed as the maintainer meant: by
+  // "</NAME>" exactly, by the misspelt name it was opened with, by a closing tag one slip
+  // from NAME (</PUBLISHR>), or by "/NAME>" that lost its '<'; whichever comes first.
+  void CloseAndFix(std::string_view name, size_t begin, const std::string &misspelt) {
+    const Tag *close = FirstTag(begin, [&](const Tag &tag) {
+      if (!tag.closing || !tag.exact) return false;
+      const std::string_view written = tag.Name(text_);
+      return SameName(written, name) || (!misspelt.empty() && SameName(written, misspelt)) ||
+             MeantName(written) == name;
+    });
+    const size_t bare = BareClosingTag(name, begin);
+    if (close != nullptr && (bare == std::string_view::npos || close->begin < bare)) {
+      if (!SameName(close->Name(text_), name)) Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
+      FixValue(name, begin, close->begin, false);
+    } else if (bare != std::string_view::npos) {
+      Add(bare, bare, "<");
+      FixValue(name, begin, bare, false);
+    }
   }
 
   // "/NAME>" without its '<' at or after `from`, before any other tag, or npos.
