@@ -12,6 +12,7 @@
 #include "host/host_fill.h"
 #include "host/list_scan.h"
 #include "host/plugin_loader.h"
+#include "fix/fix_command.h"
 #include "lint/lint_command.h"
 #include "messages/host_messages.h"
 #include "options.h"
@@ -72,6 +73,7 @@ int Run(const std::vector<std::string> &args) {
   const Options &options = parsed.options;
 
   if (options.lint) return RunLint(options);
+  if (options.fix) return RunFix(options);
 
   const std::string listName = TerminalText(options.listPath);
   std::string list, error;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "lint/lint_command.h"
+#include "messages/fix_messages.h"
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
@@ -27,7 +28,7 @@ std::optional<int32_t> ParseInt32(const std::string &text) {
 
 bool TakesValue(const std::string &name) {
   return name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
-         name == "--fail-on" || name == "--ignore" || name == "--lang";
+         name == "--fail-on" || name == "--ignore" || name == "--lang" || name == "--output";
 }
 
 }  // namespace
@@ -116,6 +117,13 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       }
     } else if (name == "--lint") {
       options.lint = true;
+    } else if (name == "--fix") {
+      options.fix = true;
+    } else if (name == "--output") {
+      if (auto value = takeValue()) {
+        if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
+        else options.outputPath = *value;
+      }
     } else if (name == "--fail-on") {
       lintOnly = lintOnly.empty() ? name : lintOnly;
       if (auto value = takeValue()) {
@@ -153,11 +161,15 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  // Given at all, even with the value that is also the default: without --lint it would
-  // silently do nothing.
-  if (!options.lint && !lintOnly.empty()) return fail(Say(msg::kGoesWithLint, {lintOnly})), result;
-  if (options.lint) {
+  if (!options.fix && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
+  // Given at all, even with the value that is also the default: without --lint or --fix
+  // (whose closing verdict they shape) it would silently do nothing.
+  if (!options.lint && !options.fix && !lintOnly.empty()) {
+    return fail(Say(msg::kGoesWithLint, {lintOnly})), result;
+  }
+  if (options.lint || options.fix) {
     std::string other;
+    if (options.lint && options.fix) other = "--lint";
     if (options.crc) other = "--crc";
     else if (options.crcKind != 0) other = "--crc-kind";
     else if (!options.pluginPath.empty()) other = "--plugin";
@@ -165,7 +177,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     else if (options.check) other = "--check";
     else if (options.bom) other = "--bom";
     else if (!options.diffPluginPath.empty()) other = "--diff";
-    if (!other.empty()) return fail(Say(msg::kLintTakesNo, {other})), result;
+    if (!other.empty()) return fail(Say(options.fix ? msg::fix::kTakesNo : msg::kLintTakesNo, {other})), result;
   }
   if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
@@ -175,6 +187,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
   if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];
+  if (options.fix && options.outputPath.empty()) return fail(Say(msg::fix::kNeedsOutput)), result;
   return result;
 }
 

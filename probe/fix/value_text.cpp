@@ -1,0 +1,103 @@
+// value_text.cpp - from the list's bytes to UTF-8 and back, keeping what did not change.
+#include "fix/value_text.h"
+
+#include <algorithm>
+
+#include "lint/lint_text.h"
+#include "lookup/value_handover.h"
+#include "platform/codepage.h"
+#include "text/cp932_to_utf8.h"
+
+namespace quorvel::probe::fix {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Code page 932 as UTF-8, through the same table as the plug-in's conversion.
+std::string ToCp932(std::string_view utf8, bool *complete) {
+  const std::string bytes = platform::Utf8ToCp932Portable(utf8);
+  // A character the code page lacks comes out as '?': then the text has no form there.
+  *complete = std::count(bytes.begin(), bytes.end(), '?') == std::count(utf8.begin(), utf8.end(), '?') &&
+              Cp932ToUtf8(bytes) == utf8;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
+  ValueText value;
+  value.listUtf8_ = listUtf8;
+  const bool validUtf8 = lint::FirstInvalidUtf8(raw) == std::string_view::npos;
+  if (lookup::IsAscii(raw) || (listUtf8 && validUtf8)) {
+    value.utf8_ = std::string(raw);
+    return value;
+  }
+  // Code page 932, character by character (in a UTF-8 list a value saved in the other
+  // encoding). Text that is both valid UTF-8 and plausible code page 932 (half-width kana,
+  // kanji of the ED and EE rows) is read as the list's own.
+  bool readable = true;
+  size_t previous = 0;  // the length of the character before
+  for (size_t i = 0; i < raw.size() && readable;) {
+    const size_t length = IsLeadByte(static_cast<unsigned char>(raw[i])) && i + 1 < raw.size() ? 2 : 1;
+    const std::string_view bytes = raw.substr(i, length);
+    std::string character = Cp932ToUtf8(bytes);
+    readable = character.find(kReplacement) == std::string::npos;
+    // Half-width katakana right against a kanji is what UTF-8 looks like read as code
+    // page 932 (its third bytes fall in A1-DF), never what anyone writes.
+    const bool halfWidthKana = length == 1 && static_cast<unsigned char>(raw[i]) >= 0xA1;
+    if ((halfWidthKana && previous == 2) || (length == 2 && previous == 3)) readable = false;
+    previous = halfWidthKana ? 3 : length;
+    value.utf8_ += character;
+    value.raw_.push_back(bytes);
+    value.chars_.push_back(std::move(character));
+    i += length;
+  }
+  if (!readable) {
+    if (listUtf8 || !validUtf8) return std::nullopt;
+    // UTF-8 in a code-page-932 list that is no code page 932: one value saved as UTF-8.
+    value.raw_.clear();
+    value.chars_.clear();
+    value.ownBytes_ = false;
+    value.utf8_ = std::string(raw);
+    return value;
+  }
+  value.ownBytes_ = !listUtf8;
+  return value;
+}
+
+std::optional<std::string> ValueText::Write(std::string_view fixed) const {
+  if (listUtf8_) return std::string(fixed);
+  bool complete = true;
+  if (!ownBytes_ || raw_.empty()) {
+    std::string bytes = ToCp932(fixed, &complete);
+    if (!complete) return std::nullopt;
+    return bytes;
+  }
+  // Every character the fix kept keeps its bytes: the fixed text is matched, character by
+  // character, against the written one in order; only what is new is converted.
+  std::string bytes;
+  size_t next = 0;  // the first written character not matched yet
+  for (size_t at = 0; at < fixed.size();) {
+    size_t length = 1;
+    const auto lead = static_cast<unsigned char>(fixed[at]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    const std::string_view character = fixed.substr(at, length);
+    at += length;
+    size_t k = next;
+    while (k < chars_.size() && chars_[k] != character) ++k;
+    if (k < chars_.size()) {
+      bytes += raw_[k];
+      next = k + 1;
+      continue;
+    }
+    bytes += ToCp932(character, &complete);
+    if (!complete) return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace quorvel::probe::fix

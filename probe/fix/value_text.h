@@ -1,0 +1,38 @@
+// value_text.h - a value of the list as UTF-8 for the fixes, and back in the list's bytes.
+//
+// A fix must write its value in the list's own encoding and leave every byte it did not
+// mean to change as it was. Code page 932 has characters that a round trip through
+// UTF-16 does not give back byte for byte (﨑 written ED 95 comes back FA B1): so the
+// characters before and after what a fix changed keep their own bytes, and only the
+// changed middle is converted.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::probe::fix {
+
+class ValueText {
+ public:
+  // The value's bytes, in a list whose values are meant to be UTF-8 or code page 932.
+  // Nothing when the value cannot be read with certainty (bytes that form no character
+  // of either encoding).
+  static std::optional<ValueText> Read(std::string_view raw, bool listUtf8);
+
+  const std::string &Utf8() const { return utf8_; }
+
+  // The corrected UTF-8 text in the list's bytes; nothing when some character of it has
+  // no form there (the value is then left as written).
+  std::optional<std::string> Write(std::string_view fixedUtf8) const;
+
+ private:
+  bool listUtf8_ = false;
+  bool ownBytes_ = true;  // false: a stray value in the other encoding, written anew
+  std::string utf8_;
+  std::vector<std::string_view> raw_;   // each character's bytes in the list (code page 932)
+  std::vector<std::string> chars_;      // each character as UTF-8
+};
+
+}  // namespace quorvel::probe::fix
