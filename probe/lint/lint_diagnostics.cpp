@@ -183,7 +183,7 @@ class Linter {
   size_t lastMarkerLine() const { return lastMarker_; }
 
  private:
-  void Add(size_t line, Check check, std::string message) {
+  void Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
     const size_t kind = static_cast<size_t>(check);
@@ -194,6 +194,25 @@ class Linter {
     ++shown_[kind];
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
+    if (claims.empty()) return;
+    Diagnostic &added = out_->back();
+    added.claims = std::move(claims);
+    added.claimKey = std::string(claimKey_);
+    added.claimKeyLine = claimKeyLine_;
+    added.claimUtf8 = reading_;
+  }
+  // A claim of what the host shows in one column, from the entry's view or a value's cell.
+  static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
+  // The whole row: this entry's data, as a host asking for the claim's key gets it.
+  std::vector<Claim> RowClaims(bool quoted) const {
+    std::vector<Claim> row;
+    for (size_t c = 0; c < kColumns; ++c) row.push_back({c, view_.cells[c], quoted});
+    row.push_back({kNumericPriceColumn, view_.numericPrice, quoted});
+    return row;
+  }
+  void ClaimFor(std::string_view pieceText, const Key &key) {
+    claimKey_ = pieceText.substr(key.begin, key.end - key.begin);
+    claimKeyLine_ = key.line;
   }
 
  public:
@@ -220,10 +239,10 @@ class Linter {
   void CheckKeys(const Entry &entry);
   void CheckElements(const Entry &entry);
   void CheckValue(size_t e, const Element &element);
-  void CheckEncoding(const char *name, std::string_view raw, size_t valueLine);
-  void CheckCharacters(const char *name, std::string_view raw, size_t valueLine);
-  void CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered, size_t line);
-  void CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line);
+  void CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  void CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  void CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
+  void CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
 
   const ListFacts &facts_;
   std::vector<Diagnostic> *out_;
@@ -232,11 +251,22 @@ class Linter {
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
   size_t keysLine_ = 0;
   std::vector<uint64_t> keysOnLine_;  // CRCs of the keys met so far on keysLine_
+  // How the values are judged: as the plug-in reads them, or, where the whole list is
+  // read in the wrong encoding (said once at the top), as they are meant.
+  bool reading_ = false;
+  EntryCells view_;  // the entry's cells in that reading
+  std::string_view claimKey_;
+  size_t claimKeyLine_ = 0;
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   piece_ = &piece;
   crc_ = entry.keys.empty() ? kNoCrc : KeyLabel(piece.text, entry.keys.front());
+  reading_ = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
+  view_ = ViewEntry(entry, piece.text, reading_);
+  claimKey_ = {};
+  claimKeyLine_ = 0;
+  if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
@@ -244,7 +274,9 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     }
     for (const Key &key : entry.keys) {
       crc_ = KeyLabel(piece.text, key);
-      Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
+      ClaimFor(piece.text, key);
+      Add(key.line, Check::kKeyBeforeMarker,
+          Say(m::kKeyBeforeMarker, {ShownCell(0, view_.cells[0])}), RowClaims(true));
     }
     return;
   }
@@ -252,13 +284,22 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   for (const InexactMarker &marker : entry.inexactMarkers) {
     // Labelled by the CRC that follows the marker: that is the game shown wrongly.
     const std::string own = crc_;
+    const Key *shownWrongly = nullptr;
     for (const Key &key : entry.keys) {
       if (key.line < marker.line) continue;
       if (const std::string label = KeyLabel(piece.text, key); label != kNoCrc) crc_ = label;
+      shownWrongly = &key;
       break;
     }
-    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}));
+    std::vector<Claim> claims;
+    if (shownWrongly != nullptr) {
+      ClaimFor(piece.text, *shownWrongly);
+      claims = RowClaims(false);
+    }
+    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}),
+        std::move(claims));
     crc_ = own;
+    if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
   if (entry.markerInComment) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
   CheckKeys(entry);
@@ -277,7 +318,9 @@ void Linter::CheckKeys(const Entry &entry) {
     crc_ = KeyLabel(piece_->text, key);
     // After a marker the plug-in does not see, a second key is that one mistake again.
     if (k > 0 && !AfterInexactMarker(entry, key.line)) {
-      Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
+      ClaimFor(piece_->text, key);
+      Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}), RowClaims(false));
+      ClaimFor(piece_->text, entry.keys.front());
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
@@ -334,23 +377,29 @@ void Linter::CheckKeys(const Entry &entry) {
 
 void Linter::CheckElements(const Entry &entry) {
   std::string missing, columns;
+  std::vector<Claim> missingClaims;
   const std::string separator = Say(m::kListSeparator);
   for (size_t e = 0; e < kElements; ++e) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
+    const Cell &cell = view_.cells[e];
     if (!element.found) {
       if (element.selfClosingLine != 0) {
-        Add(element.selfClosingLine, Check::kElementSelfClosing, Say(m::kElementSelfClosing, {name, Column(e)}));
+        Add(element.selfClosingLine, Check::kElementSelfClosing,
+            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
       } else if (element.attributedLine != 0) {
-        Add(element.attributedLine, Check::kElementAttributes, Say(m::kElementAttributes, {name, Column(e)}));
+        Add(element.attributedLine, Check::kElementAttributes,
+            Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
       } else {
         missing += (missing.empty() ? "" : separator) + name;
         columns += (columns.empty() ? "" : separator) + Column(e);
+        missingClaims.push_back({e, cell, true});
       }
       continue;
     }
     if (!element.closed) {
-      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e)}));
+      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}),
+          Claims(e, cell));
       continue;
     }
     if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine)) {
@@ -358,35 +407,42 @@ void Linter::CheckElements(const Entry &entry) {
     }
     CheckValue(e, element);
   }
-  if (!missing.empty()) Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns}));
+  if (!missing.empty()) {
+    const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
+    Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
+        std::move(missingClaims));
+  }
 }
 
-void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueLine) {
+void Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
+  const char *name = kElementNames[e];
   const size_t bad = FirstInvalidUtf8(raw);
   const bool valid = bad == std::string_view::npos;
   const size_t line = LineAt(raw, valueLine, valid ? 0 : bad);
+  // What the host shows, from the value's cell: a garbled text, or for a sale date
+  // NoValue more often than not.
+  const std::string shows = HostShows(e, cell);
   if (facts_.Mismatch()) {
     // The list as a whole is read in the wrong encoding: that was said once at the top,
     // and the values it garbles are counted there, not named one by one. A value in the
     // other encoding than the rest is named here: it breaks once the list is fixed.
     if (valid == facts_.BytesUtf8()) return;
-    const std::string fixed = valid ? Cp932ToUtf8(raw) : Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
     Add(line, Check::kEncodingStray,
         Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
-            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), ShowText(fixed, true)}));
+            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), shows}),
+        Claims(e, cell));
     return;
   }
   if (facts_.pluginUtf8 && !valid) {
-    const std::string shown = Cp932ToUtf8(platform::Utf8ToCp932Portable(raw));
     Add(line, Check::kEncodingStray,
-        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), ShowText(shown, true)}));
+        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), shows}), Claims(e, cell));
   } else if (!facts_.pluginUtf8 && valid) {
-    Add(line, Check::kEncodingStray,
-        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowText(raw, false)}));
+    Add(line, Check::kEncodingStray, Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", shows}), Claims(e, cell));
   }
 }
 
-void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valueLine) {
+void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
+  const char *name = kElementNames[e];
   // Only a character code page 932 lacks, or has only a look-alike for, changes on the
   // way; every one of them is named.
   std::string missing, approximated;
@@ -410,70 +466,77 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
   }
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
-  const std::string shown = ShowText(Cp932ToUtf8(platform::Utf8ToCp932Portable(raw)), true);
-  if (!missing.empty()) Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shown}));
+  const std::string shows = HostShows(e, cell);
+  if (!missing.empty()) {
+    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}), Claims(e, cell));
+  }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shown}));
+    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
+        Claims(e, cell));
   }
 }
 
-void Linter::CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line) {
-  const Cell cell = ViewCell(kIm1Crc, delivered);
-  const std::string shownText = cell.result >= 0 ? Cp932ToUtf8(cell.text) : "";
+void Linter::CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line) {
+  const char *name = kElementNames[kIm1Crc];
   const std::optional<WrittenDate> date = ParseDate(Trim(columns::ScratchCut(delivered)));
   if (date) {
     const std::string meant = Canonical(*date);
     if (cell.result < 0 || cell.text != meant) {
-      Add(line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShowText(shownText, true), meant}));
+      Add(line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShownCell(kIm1Crc, cell), meant}),
+          Claims(kIm1Crc, cell));
     } else if (!OnTheCalendar(*date)) {
-      Add(line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), meant}));
+      Add(line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), ShownCell(kIm1Crc, cell)}),
+          Claims(kIm1Crc, cell));
     }
     return;
   }
-  const std::string shows = cell.result >= 0 ? Say(m::kShowsDate, {ShowText(shownText, true)}) : Say(m::kShowsNoDate);
-  Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}));
+  const std::string shows = Say(cell.result >= 0 ? m::kShowsDate : m::kShowsNoDate, {ShownCell(kIm1Crc, cell)});
+  Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}), Claims(kIm1Crc, cell));
 }
 
-void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered,
+void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell,
                           size_t line) {
+  const char *name = kElementNames[e];
   const std::string_view cut = columns::ScratchCut(delivered);
   const columns::LeadingNumber number = columns::ReadLeadingNumber(cut);
   std::string_view trailing;
   if (number.digits) trailing = Trim(cut.substr(number.end));
   const std::string value = std::to_string(number.value);
   if (e == kLocation) {
-    const std::string_view country = columns::LocationText(number.value);
-    const std::string shows = country.empty() ? Say(m::kShowsNoCountry) : Say(m::kShowsCountry, {country});
+    const std::string shows = Say(cell.result >= 0 ? m::kShowsCountry : m::kShowsNoCountry, {ShownCell(e, cell)});
     if (raw.empty()) {
-      Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!number.digits) {
-      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}));
-    } else if (country.empty()) {
-      Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
+    } else if (cell.result < 0) {
+      Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!trailing.empty()) {
       Add(line, Check::kCountryTrailing,
-          Say(m::kCountryTrailing, {name, Quote(raw), value, country, ShowText(Cp932ToUtf8(trailing), true)}));
+          Say(m::kCountryTrailing, {name, Quote(raw), value, ShownCell(e, cell), ShowText(Cp932ToUtf8(trailing), true)}),
+          Claims(e, cell));
     }
     return;
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
-    const int32_t result = columns::YearResult(cut);
     if (!number.digits) {
-      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw)}));
-    } else if (result < 0) {
-      Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value}));
+      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
+    } else if (cell.result < 0) {
+      Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
+          Claims(e, cell));
     } else if (!trailing.empty()) {
       Add(line, Check::kYearTrailing,
-          Say(m::kYearTrailing, {name, Quote(raw), value, "", ShowText(Cp932ToUtf8(trailing), true)}));
+          Say(m::kYearTrailing, {name, Quote(raw), ShownCell(e, cell), "", ShowText(Cp932ToUtf8(trailing), true)}),
+          Claims(e, cell));
     }
     return;
   }
   // RELEASENUMBER
-  if (ViewCell(kReleaseNumber, delivered).result == QUORVEL_BAD_VALUE) {
+  if (cell.result == QUORVEL_BAD_VALUE) {
     Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberStart,
-            {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true)}));
+        Say(m::kReleaseNumberStart, {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
+                                     HostShows(e, cell)}),
+        Claims(e, cell));
   }
 }
 
@@ -486,42 +549,47 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // Where the whole list is read in the wrong encoding, that was said once at the top;
   // the values are then judged as they are meant, so that other mistakes still show and
   // the garbling is not reported once per value.
-  const bool utf8 = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
-  if (!lookup::IsAscii(raw)) {
-    CheckEncoding(name, raw, valueLine);
-    if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
-  }
+  const bool utf8 = reading_;
   const std::string delivered = DeliveredValue(raw, utf8);
+  // What the host shows for this column: every claim below quotes it.
+  const Cell cell = ViewCell(e, delivered);
+  if (!lookup::IsAscii(raw)) {
+    CheckEncoding(e, raw, valueLine, cell);
+    if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(e, raw, valueLine, cell);
+  }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
-    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), Show(raw)}));
+    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell));
   } else {
     std::string_view written;
     const size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written)}));
+      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
+          Claims(e, cell));
     }
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
   if (twice != std::string_view::npos) {
     const std::string_view fragment = raw.substr(twice, doubleLength);
-    Add(lineAt(twice), Check::kEntityDouble,
-        Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), Show(lookup::DecodeEntities(fragment))}));
+    Add(lineAt(twice), Check::kEntityDouble, Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}),
+        Claims(e, cell));
   }
   if (e <= kIm2Crc && !delivered.empty() &&
       (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
-    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}));
+    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
+        {Claim{e, cell, false}});
   }
   if (e == kIm2Crc && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
-        Say(m::kPriceNotNumeric, {name, Quote(raw), ShowText(Cp932ToUtf8(numeric.text), true)}));
+        Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+        Claims(kNumericPriceColumn, numeric));
   }
   // Messages about the value as a whole point at its opening tag.
-  if (e == kIm1Crc && !raw.empty()) CheckDate(name, raw, delivered, element.openLine);
-  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, name, raw, delivered, element.openLine);
+  if (e == kIm1Crc && !raw.empty()) CheckDate(raw, delivered, cell, element.openLine);
+  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, raw, delivered, cell, element.openLine);
 }
 
 // The "UTF-8" that decides, and what surrounds it.

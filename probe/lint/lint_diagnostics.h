@@ -66,12 +66,27 @@ class MemorySource : public PieceSource {
   bool first_ = true;
 };
 
+// What a diagnostic says the host shows for one column, as the cell view computed it.
+struct Claim {
+  size_t column = 0;  // 0-7 as the host's columns, or kNumericPriceColumn
+  Cell cell;
+  bool quoted = true;  // the message quotes it (ShownCell); false: said of the whole row
+};
+
 struct Diagnostic {
   size_t line = 1;   // 1-based: the line of the faulty markup or element
   Check check{};
   std::string crc;     // the entry's CRC as UTF-8, "-" when there is none
   std::string message; // UTF-8, in the language of this run
   size_t hidden = 0;   // more of the same kind in the entry, counted in the message only
+  // The cells the message claims, for the key written at claimKeyLine as claimKey (its
+  // bytes), with the list read as UTF-8 or not (claimUtf8: where the whole list is read
+  // in the wrong encoding, what the host shows once that is fixed). Kept so that a test
+  // can hold every claim to the real exports.
+  std::vector<Claim> claims{};
+  std::string claimKey{};
+  size_t claimKeyLine = 0;
+  bool claimUtf8 = false;
 };
 
 // What the first pass learns.
