@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "columns/column_rules.h"
+#include "lint/encoding_reading.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
 #include "lookup/value_handover.h"
@@ -239,7 +240,7 @@ class Linter {
   void CheckKeys(const Entry &entry);
   void CheckElements(const Entry &entry);
   void CheckValue(size_t e, const Element &element);
-  void CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  bool CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
   void CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
   void CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
   void CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
@@ -414,31 +415,36 @@ void Linter::CheckElements(const Entry &entry) {
   }
 }
 
-void Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
+bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
   const char *name = kElementNames[e];
+  // A value is in the other encoding only when that alone makes sense of it: half-width
+  // katakana or the ED/EE kanji that happen to be valid UTF-8 are the list's own.
+  const Reading reading = ReadingOf(raw);
+  const bool own = reading_;  // the encoding the list is in (or read in, when that agrees)
+  if (reading == Reading::kEither || (reading == Reading::kUtf8) == own) return false;
+  const bool valueUtf8 = reading == Reading::kUtf8;
   const size_t bad = FirstInvalidUtf8(raw);
-  const bool valid = bad == std::string_view::npos;
-  const size_t line = LineAt(raw, valueLine, valid ? 0 : bad);
+  size_t at = bad;
+  if (at == std::string_view::npos) {
+    at = 0;
+    while (at < raw.size() && static_cast<unsigned char>(raw[at]) < 0x80) ++at;
+  }
+  const size_t line = LineAt(raw, valueLine, at);
+  const std::string bytes = valueUtf8 ? "" : HexBytes(raw.substr(at, 4));
   // What the host shows, from the value's cell: a garbled text, or for a sale date
   // NoValue more often than not.
   const std::string shows = HostShows(e, cell);
+  const Message *message = nullptr;
   if (facts_.Mismatch()) {
     // The list as a whole is read in the wrong encoding: that was said once at the top,
     // and the values it garbles are counted there, not named one by one. A value in the
     // other encoding than the rest is named here: it breaks once the list is fixed.
-    if (valid == facts_.BytesUtf8()) return;
-    Add(line, Check::kEncodingStray,
-        Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
-            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), shows}),
-        Claims(e, cell));
-    return;
+    message = valueUtf8 ? &m::kStrayUtf8InCp932 : &m::kStrayCp932InUtf8;
+  } else {
+    message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  if (facts_.pluginUtf8 && !valid) {
-    Add(line, Check::kEncodingStray,
-        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), shows}), Claims(e, cell));
-  } else if (!facts_.pluginUtf8 && valid) {
-    Add(line, Check::kEncodingStray, Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", shows}), Claims(e, cell));
-  }
+  Add(line, Check::kEncodingStray, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}), Claims(e, cell));
+  return true;
 }
 
 void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
@@ -554,8 +560,8 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // What the host shows for this column: every claim below quotes it.
   const Cell cell = ViewCell(e, delivered);
   if (!lookup::IsAscii(raw)) {
-    CheckEncoding(e, raw, valueLine, cell);
-    if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(e, raw, valueLine, cell);
+    const bool stray = CheckEncoding(e, raw, valueLine, cell);
+    if (!stray && utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(e, raw, valueLine, cell);
   }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
@@ -679,10 +685,14 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       if (!element.found || !element.closed) continue;
       const std::string_view raw = piece.text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
       if (lookup::IsAscii(raw)) continue;
-      if (FirstInvalidUtf8(raw) == std::string_view::npos) {
-        if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
-      } else if (facts->otherValues++ == 0) {
-        facts->firstOtherLine = element.openLine;
+      switch (ReadingOf(raw)) {
+        case Reading::kUtf8:
+          if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
+          break;
+        case Reading::kCp932:
+          if (facts->otherValues++ == 0) facts->firstOtherLine = element.openLine;
+          break;
+        case Reading::kEither: ++facts->eitherValues; break;
       }
     }
   }
@@ -728,7 +738,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   }
   // The encoding, once, at the line that decides it.
   if (facts.Mismatch()) {
-    const size_t all = facts.utf8Values + facts.otherValues;
+    const size_t all = facts.NonAsciiValues();
     if (facts.pluginUtf8) {
       std::string why;
       switch (facts.why) {
@@ -740,10 +750,10 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       const std::string fix = facts.why == ListFacts::Why::kDeclaration
                                   ? Say(m::kFixDeclaredUtf8)
                                   : Say(m::kFixStrayUtf8Name, {Number(facts.utf8NameLine)});
-      const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.otherValues), Count(all), fix});
+      const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.GarbledValues()), Count(all), fix});
       found.push_back({std::max<size_t>(facts.utf8NameLine, 1), Check::kEncodingMismatch, kNoCrc, message});
     } else {
-      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Count(facts.utf8Values), Count(all)});
+      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Count(facts.GarbledValues()), Count(all)});
       if (facts.bom) message += Say(m::kWithBom);
       found.push_back({1, Check::kEncodingMismatch, kNoCrc, message});
     }

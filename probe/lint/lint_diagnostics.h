@@ -97,16 +97,23 @@ struct ListFacts {
   enum class Why { kNone, kDeclaration, kComment, kValue, kElsewhere } why = Why::kNone;
   size_t utf8NameLine = 0;
   bool bom = false;
-  // Values of the eight elements that hold a byte above 0x7F.
-  size_t utf8Values = 0, otherValues = 0;
+  // Values of the eight elements that hold a byte above 0x7F, by the reading that makes
+  // sense of them (lint/encoding_reading.h): only UTF-8, only code page 932, or both.
+  size_t utf8Values = 0, otherValues = 0, eitherValues = 0;
   size_t firstUtf8Line = 0, firstOtherLine = 0;
   size_t markers = 0;
   bool blank = true;  // nothing but white space before the end of the text
   CrcIndex crcs;
 
-  bool HasNonAscii() const { return utf8Values + otherValues > 0; }
-  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so.
-  bool BytesUtf8() const { return bom || utf8Values > otherValues; }
+  bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }
+  size_t NonAsciiValues() const { return utf8Values + otherValues + eitherValues; }
+  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so; where no
+  // value tells, well-formed UTF-8 is taken for what it is.
+  bool BytesUtf8() const {
+    return bom || utf8Values > otherValues || (utf8Values == 0 && otherValues == 0 && eitherValues > 0);
+  }
+  // The values a reading in the wrong encoding garbles: those of the bytes' encoding.
+  size_t GarbledValues() const { return (BytesUtf8() ? utf8Values : otherValues) + eitherValues; }
   bool Mismatch() const { return HasNonAscii() && pluginUtf8 != BytesUtf8(); }
 };
 

@@ -98,6 +98,10 @@ inline constexpr Message kStrayNotUtf8{
     "{0} {1} is not UTF-8 (bytes {2}), unlike the rest of the list: {3}; write it in UTF-8",
     "{0} {1} は UTF-8 ではありません（バイト列 {2}）。リストのほかの部分と文字コードが違い、"
     "{3}。UTF-8 で書いてください"};
+inline constexpr Message kStrayCp932{
+    "{0} {1} is code page 932 (bytes {2}), not UTF-8 like the rest of the list: {3}; write it in UTF-8",
+    "{0} {1} はコードページ 932（Shift_JIS）です（バイト列 {2}）。リストのほかの部分と違って UTF-8 "
+    "ではなく、{3}。UTF-8 で書いてください"};
 inline constexpr Message kStrayUtf8{
     "{0} {1} is UTF-8, but the list is read as code page 932: {3}; write it in code page 932 like "
     "the rest of the list",

@@ -6,6 +6,7 @@
 
 #include "lint/cell_view.h"
 #include "lint/lint_diagnostics.h"
+#include "lint/lint_text.h"
 #include "messages/message.h"
 #include "platform/codepage.h"
 #include "quorvel.h"
@@ -369,8 +370,51 @@ TEST(Lint, JudgesTheEncodingOnce) {
   {
     std::string mixed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + games;
     mixed.replace(mixed.find("星の旅"), std::string("星の旅").size(), platform::Utf8ToCp932Portable("迷子の題"));
-    ExpectExactly("one stray value", LintList(mixed), {{Check::kEncodingStray, 4, "is not UTF-8 (bytes 96 C0"}});
+    ExpectExactly("one stray value", LintList(mixed), {{Check::kEncodingStray, 4, "is code page 932 (bytes 96 C0"}});
   }
+}
+
+// Code-page-932 values that are valid UTF-8 too are the list's own when UTF-8 makes no
+// sense of them (half-width katakana read as phonetic letters, the NEC-selected kanji as
+// Hangul); where both readings make sense nothing is said; only a value that makes sense
+// in the other encoding alone is stray.
+TEST(Lint, AValueIsStrayOnlyWhereTheOtherEncodingAloneMakesSenseOfIt) {
+  const std::string kana = platform::Utf8ToCp932Portable("ﾃｸﾉｽ"), kana2 = platform::Utf8ToCp932Portable("ﾊｲﾃｸ"),
+                    kana3 = platform::Utf8ToCp932Portable("ﾃｰﾏｰ"), both = platform::Utf8ToCp932Portable("ﾃｸ");
+  const std::string nec = "\xED\x95\x97\x7A";  // 﨑陽, 﨑 as Windows writes its NEC-selected form
+  const std::string ibm = "\xEE\xE0\x8B\x8B";  // 髙橋
+  for (const std::string &value : {kana, kana2, kana3, both, nec}) ASSERT_EQ(FirstInvalidUtf8(value), std::string::npos);
+  std::string clean;
+  unsigned crc = 0x70000000;
+  auto next = [&crc] {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", crc++);
+    return std::string(text);
+  };
+  for (const std::string &maker : {kana, kana2, kana3, both}) {
+    clean += Replace(platform::Utf8ToCp932Portable(Game(next())), "Kitebird Soft", maker);
+  }
+  for (const std::string &title : {nec, ibm, nec + " " + kana}) {
+    clean += Replace(platform::Utf8ToCp932Portable(Game(next())), "\x90\xAF\x82\xCC\x97\xB7", title);
+  }
+  const std::string sjisDeclaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n";
+  const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  // Lines of Game(): 0 marker, 1 ROMCRC, 2 TITLE; the declaration takes line 1.
+  ExpectExactly("a clean code-page-932 list", LintList(clean), {});
+  ExpectExactly("the same, declared", LintList(sjisDeclaration + clean), {});
+  ExpectExactly("the NEC-selected kanji in a UTF-8 list",
+                LintList(utf8Declaration + Replace(Game("71000000"), "星の旅", nec)),
+                {{Check::kEncodingStray, 4, "is code page 932 (bytes ED 95 97 7A), not UTF-8"}});
+  ExpectExactly("half-width katakana that UTF-8 reads as phonetic letters, in a UTF-8 list",
+                LintList(utf8Declaration + Replace(Game("71000001"), "星の旅", kana)),
+                {{Check::kEncodingStray, 4, "is code page 932 (bytes C3 B8 C9 BD), not UTF-8"}});
+  ExpectExactly("a UTF-8 title in the clean code-page-932 list",
+                LintList(clean + Replace(platform::Utf8ToCp932Portable(Game("71000002")), "\x90\xAF\x82\xCC\x97\xB7",
+                                         "星の旅")),
+                {{Check::kEncodingStray, 7 * 11 + 3, "is UTF-8, but the list is read as code page 932"}});
+  // A maker written "ﾃｸ" reads as "ø" too: in a UTF-8 list it is taken as UTF-8, never as stray.
+  ExpectExactly("valid and plausible in both", LintList(utf8Declaration + Replace(Game("71000003"), "Kitebird Soft", both)),
+                {{Check::kCp932Approximated, 5, "holds ø (U+00F8)"}});
 }
 
 TEST(Lint, WhichEntryTheHostFinds) {
