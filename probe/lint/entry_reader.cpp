@@ -25,6 +25,18 @@ bool NameIs(std::string_view name, std::string_view upper) {
   return true;
 }
 
+// A name of the same length that differs by one letter or two neighbours swapped (GMAE,
+// GANE): a misspelt marker, which starts no entry either.
+bool MisspeltAs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size() || NameIs(name, upper)) return false;
+  size_t first = 0;
+  while (Upper(name[first]) == upper[first]) ++first;
+  size_t last = upper.size() - 1;
+  while (Upper(name[last]) == upper[last]) --last;
+  if (first == last) return true;
+  return last == first + 1 && Upper(name[first]) == upper[last] && Upper(name[last]) == upper[first];
+}
+
 int ElementNamed(std::string_view name) {
   static constexpr std::string_view kNames[kElements] = {
       "TITLE", "PUBLISHER", "SOURCEROM", "IM2CRC", "IM1CRC", "LOCATION", "RELEASENUMBER", "SAVETYPE"};
@@ -169,6 +181,10 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     const bool exactTag = end < size && text[end] == '>';
     if (NameIs(name, "GAME")) {
       if (!exactTag) entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
+      continue;
+    }
+    if (MisspeltAs(name, "GAME")) {
+      entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
       continue;
     }
     if (NameIs(name, "ROMCRC")) {

@@ -22,8 +22,8 @@ const CheckInfo kChecks[] = {
     {"cp932-approximated", kWarning,
      {"characters code page 932 lacks, shown as a look-alike", "コードページ 932 にない文字（似た文字で表示される）"}},
     {"marker-inexact", kError,
-     {"an entry marker other than <GAME> exactly (<GAME id=\"1\">, <GAME >)",
-      "<GAME> と完全一致しないエントリの目印（<GAME id=\"1\">、<GAME > など）"}},
+     {"an entry marker other than <GAME> exactly (<GAME id=\"1\">, <GAME >, <GMAE>)",
+      "<GAME> と完全一致しないエントリの目印（<GAME id=\"1\">、<GAME >、<GMAE> など）"}},
     {"key-before-marker", kError, {"a ROMCRC before the first <GAME>", "最初の <GAME> より前の ROMCRC"}},
     {"key-missing", kError, {"an entry without ROMCRC", "ROMCRC のないエントリ"}},
     {"key-unclosed", kError, {"a ROMCRC not followed by </ROMCRC>", "</ROMCRC> が直後にない ROMCRC"}},
@@ -31,7 +31,9 @@ const CheckInfo kChecks[] = {
     {"key-space", kError, {"white space in a ROMCRC", "空白や改行を含む ROMCRC"}},
     {"key-not-hex", kError, {"a ROMCRC with other than hexadecimal digits", "16進数以外を含む ROMCRC"}},
     {"key-too-long", kError, {"a ROMCRC of more than 8 digits", "8桁を超える ROMCRC"}},
-    {"key-second", kWarning, {"a second ROMCRC in one entry", "1つのエントリに2つ目の ROMCRC"}},
+    {"key-second", kError,
+     {"a second ROMCRC in one entry (its CRC shows this entry's data)",
+      "1つのエントリに2つ目の ROMCRC（その CRC でもこのエントリのデータが表示される）"}},
     {"crc-duplicate", kError,
      {"a CRC an earlier entry holds (saying so when that one is inside a comment)",
       "前のエントリと同じ CRC（前のものがコメント内ならそう伝える）"}},
@@ -68,6 +70,11 @@ const CheckInfo kChecks[] = {
      {"a release number that starts with neither a letter nor a digit", "文字でも数字でもない文字で始まるリリース番号"}},
     {"ignore-unknown", kWarning,
      {"a lint-ignore comment naming no check", "存在しないチェックを指定した lint-ignore コメント"}},
+    {"entry-nested", kError,
+     {"a <GAME> before the entry's </GAME> (or inside a comment) ending it early, its later elements lost",
+      "エントリの </GAME> より前（またはコメント内）の <GAME>。そこでエントリが終わり、後の要素が失われる"}},
+    {"element-misspelt", kError,
+     {"an element name misspelt (<PUBLISER>), which the plug-in never reads", "つづりの違う要素名（<PUBLISER> など。プラグインは読まない）"}},
 };
 static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
 

@@ -19,6 +19,7 @@ enum class Check : size_t {
   kValueCdata, kValueWhitespace, kEntityUnknown, kEntityDouble, kPriceNotNumeric,
   kDateForm, kDateImpossible, kCountryCode, kCountryTrailing, kYearRange, kYearTrailing,
   kReleaseNumberStart, kIgnoreUnknown,
+  kEntryNested, kElementMisspelt,
   kCount
 };
 

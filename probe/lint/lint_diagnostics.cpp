@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "columns/column_rules.h"
+#include "lint/checks_markup.h"
 #include "lint/encoding_reading.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
@@ -171,9 +172,25 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
+// The entry's first "</GAME>" outside comments (one inside a comment is commented out),
+// or npos.
+size_t EntryClosing(const Entry &entry, std::string_view text) {
+  for (size_t at = FindClosingMarker(text); at != std::string_view::npos; at = FindClosingMarker(text, at + 1)) {
+    if (std::none_of(entry.comments.begin(), entry.comments.end(),
+                     [at](const Range &range) { return at >= range.begin && at < range.end; })) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool AfterInexactMarker(const Entry &entry, size_t line) {
   return !entry.inexactMarkers.empty() && line >= entry.inexactMarkers.front().line;
 }
+
+// After a second key, elements written again are most likely another game's that lacks
+// its <GAME>: that one mistake is named at the key, not once per element.
+bool AfterSecondKey(const Entry &entry, size_t line) { return entry.keys.size() > 1 && line >= entry.keys[1].line; }
 
 // --- the run -----------------------------------------------------------------------------
 class Linter {
@@ -258,6 +275,12 @@ class Linter {
   EntryCells view_;  // the entry's cells in that reading
   std::string_view claimKey_;
   size_t claimKeyLine_ = 0;
+  // An entry cut short by a <GAME> before its </GAME> is named once, at that marker; the
+  // entry that marker begins then holds the rest of the cut one, which is not its own.
+  size_t markersSeen_ = 0;
+  bool cutShort_ = false, cutInComment_ = false;  // said of the entry before this one
+  bool swallowed_ = false;  // this entry is only a marker inside a comment, holding the cut entry's rest
+  size_t tailLine_ = 0;     // from here on (the first </GAME>), the cut entry's elements; 0: none
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -282,6 +305,14 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     return;
   }
   lastMarker_ = entry.markerLine;
+  ++markersSeen_;
+  swallowed_ = cutShort_ && cutInComment_ && entry.markerInComment && entry.keys.empty();
+  tailLine_ = 0;
+  if (cutShort_) {
+    const size_t close = EntryClosing(entry, piece.text);
+    if (close != std::string_view::npos) tailLine_ = LineAt(piece.text, piece.line, close);
+  }
+  cutShort_ = cutInComment_ = false;
   for (const InexactMarker &marker : entry.inexactMarkers) {
     // Labelled by the CRC that follows the marker: that is the game shown wrongly.
     const std::string own = crc_;
@@ -302,14 +333,14 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
-  if (entry.markerInComment) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  if (entry.markerInComment && !swallowed_) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
   CheckKeys(entry);
   CheckElements(entry);
 }
 
 void Linter::CheckKeys(const Entry &entry) {
   if (entry.keys.empty()) {
-    Add(entry.markerLine, Check::kKeyMissing, Say(m::kKeyMissing));
+    if (!swallowed_) Add(entry.markerLine, Check::kKeyMissing, Say(m::kKeyMissing));
     return;
   }
   const std::string expected = Say(m::kKeyExpected);
@@ -384,6 +415,7 @@ void Linter::CheckElements(const Entry &entry) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
     const Cell &cell = view_.cells[e];
+    std::string_view written;  // a misspelt name in place of this element's
     if (!element.found) {
       if (element.selfClosingLine != 0) {
         Add(element.selfClosingLine, Check::kElementSelfClosing,
@@ -391,6 +423,10 @@ void Linter::CheckElements(const Entry &entry) {
       } else if (element.attributedLine != 0) {
         Add(element.attributedLine, Check::kElementAttributes,
             Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+      } else if (const size_t at = FindMisspeltTag(piece_->text, entry.marked ? 6 : 0, name, &written);
+                 at != std::string_view::npos) {
+        Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
+            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
       } else {
         missing += (missing.empty() ? "" : separator) + name;
         columns += (columns.empty() ? "" : separator) + Column(e);
@@ -403,12 +439,28 @@ void Linter::CheckElements(const Entry &entry) {
           Claims(e, cell));
       continue;
     }
-    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine)) {
+    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
+        !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
       Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
     }
     CheckValue(e, element);
   }
-  if (!missing.empty()) {
+  if (!missing.empty() && !swallowed_ && EntryClosing(entry, piece_->text) == std::string_view::npos &&
+      markersSeen_ < facts_.markers) {
+    // The entry never closed before the next <GAME> began: that marker, nested or
+    // inside a comment, cut it short, and what it misses comes after it.
+    const size_t next = LineAt(piece_->text, piece_->line, piece_->text.size());
+    const bool inComment = !entry.comments.empty() && entry.comments.back().end == piece_->text.size();
+    const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
+    Add(next, Check::kEntryNested,
+        Say(inComment ? m::kEntryNestedComment : m::kEntryNested,
+            {"", Number(entry.markerLine), missing, columns, shown}),
+        std::move(missingClaims));
+    cutShort_ = true;
+    cutInComment_ = inComment;
+    return;
+  }
+  if (!missing.empty() && !swallowed_) {
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
         std::move(missingClaims));

@@ -207,6 +207,26 @@ inline constexpr Message kElementSelfClosing{
     "not an empty cell; write <{0}></{0}>",
     "<{0}/> は空要素タグで、プラグインは読みません。{1}は空欄ではなく {2} になります。"
     "<{0}></{0}> と書いてください"};
+// {0}: as written, {1}: the name the plug-in reads, {2}: column, {3}: what it shows
+inline constexpr Message kElementMisspelt{
+    "<{0}> is not <{1}>: the plug-in reads only <{1}>, so the {2} shows {3}; write <{1}>",
+    "<{0}> は <{1}> ではありません。プラグインは <{1}> しか読まないため、{2}は {3} になります。"
+    "<{1}> と書いてください"};
+// {1}: the entry's line, {2}: the element names, {3}: their columns, {4}: what they show
+inline constexpr Message kEntryNested{
+    "this <GAME> stands inside the entry at line {1}, before its </GAME>: the plug-in ends that entry "
+    "here, so its {2} after this line are not its own and the host shows {4} for its {3}; close the "
+    "entry with </GAME> before the next <GAME>",
+    "この <GAME> は {1} 行目のエントリの </GAME> より前にあります。プラグインはここでそのエントリを"
+    "終えるため、この行より後の {2} はそのエントリのものにならず、{3}は {4} になります。次の <GAME> "
+    "の前で </GAME> で閉じてください"};
+inline constexpr Message kEntryNestedComment{
+    "this <GAME> stands inside a comment <!-- -->, but the plug-in does not skip comments: it ends the "
+    "entry at line {1} here, so its {2} after this line are not its own and the host shows {4} for its "
+    "{3}; remove the <GAME> from the comment",
+    "この <GAME> はコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません。{1} 行目"
+    "のエントリはここで終わり、この行より後の {2} はそのエントリのものにならず、{3}は {4} になります。"
+    "コメントから <GAME> を消してください"};
 // {0}: name, {1}: line of the first
 inline constexpr Message kElementRepeated{
     "a second {0} in this entry is never shown: the host shows the one at line {1}; keep one",

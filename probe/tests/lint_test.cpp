@@ -417,6 +417,41 @@ TEST(Lint, AValueIsStrayOnlyWhereTheOtherEncodingAloneMakesSenseOfIt) {
                 {{Check::kCp932Approximated, 5, "holds ø (U+00F8)"}});
 }
 
+// One cause, one line at the cause: a marker nested in an entry or inside a comment, a
+// misspelt marker or element, a second key. Each is an error: the host shows another
+// entry's data or FieldNotFound.
+TEST(Lint, OneLinePerCauseAtTheCause) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string first = Game("00000001"), inner = Game("22222222");
+  // Lines: head 1, first 2-12, the entry under test from 13 (marker 13, ROMCRC 14, TITLE 15).
+  struct Case {
+    const char *what;
+    std::string entry;
+    std::vector<Want> wants;
+  };
+  const Case cases[] = {
+      {"a <GAME> nested before the entry's own elements", Replace(Game("11111111"), "  <TITLE>", inner + "  <TITLE>"),
+       {{Check::kEntryNested, 15, "this <GAME> stands inside the entry at line 13, before its </GAME>"}}},
+      {"a comment swallowing </GAME><GAME>",
+       Replace(Game("11111111"), "  <TITLE>", "  <!-- from the old list:\n</GAME>\n<GAME>\n  -->\n  <TITLE>"),
+       {{Check::kEntryNested, 17, "this <GAME> stands inside a comment <!-- -->"}}},
+      {"a misspelt marker", Replace(Replace(Game("11111111"), "<GAME>", "<GMAE>"), "</GAME>", "</GMAE>"),
+       {{Check::kMarkerInexact, 13, "entry marker <GMAE> is not exactly <GAME>"}}},
+      {"a misspelt element", Replace(Game("11111111"), "PUBLISHER>", "PUBLISER>"),
+       {{Check::kElementMisspelt, 16, "<PUBLISER> is not <PUBLISHER>: the plug-in reads only <PUBLISHER>, so the maker shows FieldNotFound"}}},
+      {"a second game without its marker", Replace(Game("11111111"), "</GAME>\n", "") + Replace(Game("33333333"), "<GAME>\n", ""),
+       {{Check::kKeySecond, 23, "a second ROMCRC in the entry at line 13"}}},
+      {"an entry left open at the end of the list", Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <SAVETYPE>2005</SAVETYPE>\n", ""),
+       {{Check::kElementMissing, 13, "entry has no SAVETYPE"}}},
+      {"GAMES and DATE are no misspellings", Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><DATE>1</DATE></GAME>"), {}},
+  };
+  for (const Case &c : cases) {
+    const LintResult result = LintList(head + first + c.entry);
+    ExpectExactly(c.what, result, c.wants);
+    for (const Diagnostic &d : result.diagnostics) EXPECT_TRUE(IsError(d) || c.wants.empty() || d.check == Check::kElementMissing) << c.what;
+  }
+}
+
 TEST(Lint, WhichEntryTheHostFinds) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
@@ -485,7 +520,8 @@ TEST(Lint, RepeatsInOneEntryAreCounted) {
     }
   }
   EXPECT_EQ(spaces, 20u);
-  EXPECT_EQ(result.counts.errors, 1000u);
+  // Each key with white space, and each key after the first (a second key: an error too).
+  EXPECT_EQ(result.counts.errors, 1000u + 999u);
 }
 
 TEST(Lint, FormatsLikeACompilerWithItsCode) {
