@@ -281,6 +281,17 @@ class Linter {
   bool cutShort_ = false, cutInComment_ = false;  // said of the entry before this one
   bool swallowed_ = false;  // this entry is only a marker inside a comment, holding the cut entry's rest
   size_t tailLine_ = 0;     // from here on (the first </GAME>), the cut entry's elements; 0: none
+  // Values of this entry in the other encoding: one is named alone, several (an entry
+  // pasted from a list in the other encoding) in one line.
+  struct Stray {
+    size_t line = 0;
+    size_t column = 0;
+    std::string alone, item;  // the message for it alone, and its part of the entry's
+    Cell cell;
+  };
+  std::vector<Stray> strays_;
+  bool straysUtf8_ = false;
+  void SayStrays();
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -445,6 +456,7 @@ void Linter::CheckElements(const Entry &entry) {
     }
     CheckValue(e, element);
   }
+  SayStrays();
   if (!missing.empty() && !swallowed_ && EntryClosing(entry, piece_->text) == std::string_view::npos &&
       markersSeen_ < facts_.markers) {
     // The entry never closed before the next <GAME> began: that marker, nested or
@@ -495,8 +507,29 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
   } else {
     message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  Add(line, Check::kEncodingStray, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}), Claims(e, cell));
+  strays_.push_back({line, e, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
+                     Say(m::kStrayItem, {name, QuoteValue(raw, valueUtf8), shows}), cell});
+  straysUtf8_ = valueUtf8;
   return true;
+}
+
+void Linter::SayStrays() {
+  if (strays_.size() == 1) {
+    Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
+  } else if (strays_.size() > 1) {
+    std::string items;
+    std::vector<Claim> claims;
+    for (const Stray &stray : strays_) {
+      items += (items.empty() ? "" : Say(m::kListSeparator)) + stray.item;
+      claims.push_back({stray.column, stray.cell, true});
+    }
+    const std::string theirs = Say(straysUtf8_ ? m::kUtf8Name : m::kCp932Name);
+    const std::string ours = Say(straysUtf8_ ? m::kCp932Name : m::kUtf8Name);
+    Add(strays_.front().line, Check::kEncodingStray,
+        Say(facts_.Mismatch() ? m::kStrayEntryOnceFixed : m::kStrayEntry, {Number(strays_.size()), theirs, items, ours}),
+        std::move(claims));
+  }
+  strays_.clear();
 }
 
 void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
@@ -645,7 +678,9 @@ void Linter::CheckValue(size_t e, const Element &element) {
         Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
         Claims(kNumericPriceColumn, numeric));
   }
-  // Messages about the value as a whole point at its opening tag.
+  // Messages about the value as a whole point at its opening tag. A value in the other
+  // encoding was named for that: its garbled date or number is the same mistake.
+  if (!strays_.empty() && strays_.back().column == e) return;
   if (e == kIm1Crc && !raw.empty()) CheckDate(raw, delivered, cell, element.openLine);
   if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, raw, delivered, cell, element.openLine);
 }

@@ -107,10 +107,12 @@ struct ListFacts {
 
   bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }
   size_t NonAsciiValues() const { return utf8Values + otherValues + eitherValues; }
-  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so; where no
-  // value tells, well-formed UTF-8 is taken for what it is.
+  // What the bytes are: UTF-8 when most values (or a byte-order mark) say so; on a tie,
+  // what the plug-in reads; where no value tells, well-formed UTF-8 is taken for what it is.
   bool BytesUtf8() const {
-    return bom || utf8Values > otherValues || (utf8Values == 0 && otherValues == 0 && eitherValues > 0);
+    if (bom || utf8Values > otherValues) return true;
+    if (utf8Values < otherValues) return false;
+    return utf8Values > 0 ? pluginUtf8 : eitherValues > 0;
   }
   // The values a reading in the wrong encoding garbles: those of the bytes' encoding.
   size_t GarbledValues() const { return (BytesUtf8() ? utf8Values : otherValues) + eitherValues; }

@@ -107,6 +107,21 @@ inline constexpr Message kStrayUtf8{
     "the rest of the list",
     "{0} {1} は UTF-8 ですが、リストはコードページ 932（Shift_JIS）として読まれます。{3}。"
     "リストのほかの部分と同じくコードページ 932 で書いてください"};
+// An entry pasted from a list in the other encoding: its values named in one line.
+// {0}: how many, {1}: their encoding, {2}: the values (kStrayItem, joined), {3}: the
+// list's encoding
+inline constexpr Message kStrayEntry{
+    "{0} values of this entry are {1}, unlike the rest of the list: {2}; write the entry in {3}",
+    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います: {2}。エントリを{3}で書き直してください"};
+inline constexpr Message kStrayEntryOnceFixed{
+    "{0} values of this entry are {1}, unlike the rest of the list: once the list is read as {3}, {2}; "
+    "write the entry in {3}",
+    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います。リストが{3}として読まれる"
+    "ようになると: {2}。エントリを{3}で書き直してください"};
+// {0}: element, {1}: quoted value, {2}: what the host shows (kHostShows...)
+inline constexpr Message kStrayItem{"{0} {1} ({2})", "{0} {1}（{2}）"};
+inline constexpr Message kUtf8Name{"UTF-8", " UTF-8 "};
+inline constexpr Message kCp932Name{"code page 932", "コードページ 932（Shift_JIS）"};
 // {0}: element, {1}: quoted value, {2}: the characters with their code points, {3}: what
 // the host shows (kHostShows...)
 inline constexpr Message kCp932Missing{

@@ -443,6 +443,9 @@ TEST(Lint, OneLinePerCauseAtTheCause) {
        {{Check::kKeySecond, 23, "a second ROMCRC in the entry at line 13"}}},
       {"an entry left open at the end of the list", Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <SAVETYPE>2005</SAVETYPE>\n", ""),
        {{Check::kElementMissing, 13, "entry has no SAVETYPE"}}},
+      {"an entry pasted from a list in the other encoding: one line naming its values, no second one for the date",
+       platform::Utf8ToCp932Portable(Game("11111111")),
+       {{Check::kEncodingStray, 15, "4 values of this entry are code page 932, unlike the rest of the list: TITLE \"星の旅\""}}},
       {"GAMES and DATE are no misspellings", Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><DATE>1</DATE></GAME>"), {}},
   };
   for (const Case &c : cases) {
