@@ -704,6 +704,28 @@ ListFacts::Why WhereIs(const Entry &entry, const Piece &piece, size_t at) {
   return ListFacts::Why::kElsewhere;
 }
 
+// The declaration, where the list begins with one (after a byte-order mark and white
+// space), and the encoding it names.
+void ReadDeclaration(const Piece &piece, ListFacts *facts) {
+  const std::string_view text = piece.text;
+  size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (at < text.size() && IsXmlSpace(text[at])) ++at;
+  if (text.substr(at, 5) != "<?xml") return;
+  const size_t end = text.find("?>", at);
+  if (end == std::string_view::npos || end - at > 200) return;
+  const std::string_view declaration = text.substr(at, end + 2 - at);
+  facts->declarationLine = LineAt(text, piece.line, at);
+  facts->declaration = ShowText(declaration, FirstInvalidUtf8(declaration) == std::string_view::npos);
+  const size_t name = declaration.find("encoding");
+  if (name == std::string_view::npos) return;
+  size_t i = name + 8;
+  while (i < declaration.size() && (IsXmlSpace(declaration[i]) || declaration[i] == '=')) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return;
+  const size_t close = declaration.find(declaration[i], i + 1);
+  if (close == std::string_view::npos) return;
+  facts->declaredEncoding = ShowText(declaration.substr(i + 1, close - i - 1), true);
+}
+
 bool AllBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsXmlSpace); }
 
 }  // namespace
@@ -746,7 +768,10 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
   std::optional<uint64_t> nameAt, declarationEnd;
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
-    if (piece.offset == 0) facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (piece.offset == 0) {
+      facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
+      ReadDeclaration(piece, facts);
+    }
     if (!AllBlank(piece.text)) facts->blank = false;
     if (!nameAt) {
       const size_t name = FindUtf8Name(piece.text);
@@ -840,9 +865,16 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.GarbledValues()), Count(all), fix});
       found.push_back({std::max<size_t>(facts.utf8NameLine, 1), Check::kEncodingMismatch, kNoCrc, message});
     } else {
-      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Count(facts.GarbledValues()), Count(all)});
+      // Named at the declaration where one stands: it is what to change.
+      const bool declared = facts.declarationLine != 0;
+      const std::string why = !declared                       ? Say(m::kNoUtf8Name)
+                              : facts.declaredEncoding.empty() ? Say(m::kDeclaresNone)
+                                                               : Say(m::kDeclaresOther, {facts.declaredEncoding});
+      const std::string fix =
+          declared ? Say(m::kFixChangeDeclaration, {facts.declaration}) : Say(m::kFixAddDeclaration);
+      std::string message = Say(m::kUtf8ButNotRead, {why, Count(facts.GarbledValues()), Count(all), fix});
       if (facts.bom) message += Say(m::kWithBom);
-      found.push_back({1, Check::kEncodingMismatch, kNoCrc, message});
+      found.push_back({declared ? facts.declarationLine : 1, Check::kEncodingMismatch, kNoCrc, message});
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});

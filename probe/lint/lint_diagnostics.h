@@ -102,6 +102,10 @@ struct ListFacts {
   size_t utf8Values = 0, otherValues = 0, eitherValues = 0;
   size_t firstUtf8Line = 0, firstOtherLine = 0;
   size_t markers = 0;
+  // The XML declaration "<?xml ... ?>" at the start of the list, if any: its line, its
+  // text (cut) and the encoding it names ("" for none).
+  size_t declarationLine = 0;
+  std::string declaration, declaredEncoding;
   bool blank = true;  // nothing but white space before the end of the text
   CrcIndex crcs;
 

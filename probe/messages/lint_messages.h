@@ -63,15 +63,28 @@ inline constexpr Message kFixStrayUtf8Name{
     "{0} 行目の \"UTF-8\" を消すか、リストの先頭に <?xml version=\"1.0\" encoding=\"Shift_JIS\"?> "
     "を置いて最初の \"?>\" より後ろにしてください"};
 // {0}: why not (kNoDeclaration / kDeclaresOther), {1}: UTF-8 values, {2}: all non-ASCII values
+// {3}: the fix (kFixAddDeclaration / kFixChangeDeclaration)
 inline constexpr Message kUtf8ButNotRead{
     "the list is UTF-8, but the plug-in takes every value as code page 932 ({0}): the host shows "
     "{1} of its {2} values with non-ASCII text garbled and sale dates written with 年月日 as NoValue; "
-    "begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "{3}",
     "リストは UTF-8 ですが、プラグインはすべての値をコードページ 932 として読みます（{0}）。"
     "ASCII 以外の文字を含む値 {2} 件のうち {1} 件が文字化けし、年月日で書いた発売日は NoValue "
-    "になります。リストの先頭に <?xml version=\"1.0\" encoding=\"UTF-8\"?> を置いてください"};
+    "になります。{3}"};
 inline constexpr Message kNoUtf8Name{"nothing names UTF-8 before the first \"?>\"",
                                      "最初の \"?>\" より前に UTF-8 の指定がないため"};
+// {0}: the encoding the declaration names, as written
+inline constexpr Message kDeclaresOther{"its declaration names encoding=\"{0}\"",
+                                        "宣言が encoding=\"{0}\" を指定しているため"};
+inline constexpr Message kDeclaresNone{"its declaration names no encoding",
+                                       "宣言に encoding の指定がないため"};
+inline constexpr Message kFixAddDeclaration{
+    "begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "リストの先頭に <?xml version=\"1.0\" encoding=\"UTF-8\"?> を置いてください"};
+// {0}: the declaration as written
+inline constexpr Message kFixChangeDeclaration{
+    "change the declaration {0} to <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "宣言 {0} を <?xml version=\"1.0\" encoding=\"UTF-8\"?> に書き換えてください"};
 // {0}: the bytes of a byte-order mark
 inline constexpr Message kWithBom{" (the file even begins with a UTF-8 byte-order mark)",
                                   "（ファイル先頭には UTF-8 の BOM もあります）"};

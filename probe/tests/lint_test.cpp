@@ -354,6 +354,14 @@ TEST(Lint, JudgesTheEncodingOnce) {
   ExpectExactly("UTF-8 without a declaration", LintList("<?xml version=\"1.0\"?>\n" + games),
                 {{Check::kEncodingMismatch, 1, "the list is UTF-8, but the plug-in takes every value as code page 932"}});
   ExpectExactly("UTF-8 named only after the declaration", LintList("<?xml version=\"1.0\"?><!-- UTF-8 -->\n" + games),
+                {{Check::kEncodingMismatch, 1, "(its declaration names no encoding)"}});
+  // A declaration naming another encoding is named, at its line, as what to change.
+  ExpectExactly("UTF-8 declared as Shift_JIS", LintList("\n<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + games),
+                {{Check::kEncodingMismatch, 2,
+                  "(its declaration names encoding=\"Shift_JIS\"): the host shows 120 of its 120 values with "
+                  "non-ASCII text garbled and sale dates written with 年月日 as NoValue; change the declaration "
+                  "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?> to <?xml version=\"1.0\" encoding=\"UTF-8\"?>"}});
+  ExpectExactly("UTF-8 without any declaration", LintList(games),
                 {{Check::kEncodingMismatch, 1, "nothing names UTF-8 before the first \"?>\""}});
   // One stray Shift-JIS title in a UTF-8 list without a declaration is named at its own
   // line; the list as a whole is still judged UTF-8 at the top.
