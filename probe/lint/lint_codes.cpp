@@ -75,6 +75,10 @@ const CheckInfo kChecks[] = {
       "エントリの </GAME> より前（またはコメント内）の <GAME>。そこでエントリが終わり、後の要素が失われる"}},
     {"element-misspelt", kError,
      {"an element name misspelt (<PUBLISER>), which the plug-in never reads", "つづりの違う要素名（<PUBLISER> など。プラグインは読まない）"}},
+    {"value-comment", kError,
+     {"a comment <!-- --> inside a value, which the host shows as part of it", "値の中のコメント <!-- -->（値の一部として表示される）"}},
+    {"values-swapped", kError,
+     {"a sale date in IM2CRC and a price in IM1CRC (the two swapped)", "IM2CRC に発売日、IM1CRC に価格（入れ違い）"}},
 };
 static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check::kCount));
 

@@ -19,7 +19,7 @@ enum class Check : size_t {
   kValueCdata, kValueWhitespace, kEntityUnknown, kEntityDouble, kPriceNotNumeric,
   kDateForm, kDateImpossible, kCountryCode, kCountryTrailing, kYearRange, kYearTrailing,
   kReleaseNumberStart, kIgnoreUnknown,
-  kEntryNested, kElementMisspelt,
+  kEntryNested, kElementMisspelt, kValueComment, kValuesSwapped,
   kCount
 };
 

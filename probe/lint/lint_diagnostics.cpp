@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 #include "columns/column_rules.h"
@@ -157,6 +158,38 @@ bool FullWidthNumber(std::string_view cp932) {
   return digit && fullWidth;
 }
 
+// One of the five entities without its ';' ("&amp Jerry"), which the plug-in leaves as
+// written: its offset or npos, *length its length.
+size_t UnterminatedEntity(std::string_view raw, size_t *length) {
+  static constexpr std::string_view kNames[] = {"&amp", "&lt", "&gt", "&quot", "&apos"};
+  for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
+    for (std::string_view name : kNames) {
+      if (raw.substr(i, name.size()) != name) continue;
+      const size_t after = i + name.size();
+      if (after < raw.size() && (raw[after] == ';' || std::isalnum(static_cast<unsigned char>(raw[after])))) continue;
+      *length = name.size();
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A price meant as a number but with white space inside it: ASCII digits, commas, 円 and
+// spaces only, with a space between two of the others ("1,980 円", "1 980円").
+bool SpacedNumber(std::string_view cp932) {
+  const std::string_view inner = Trim(cp932);
+  bool digit = false, space = false;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const char c = inner[i];
+    if (IsDigit(c)) digit = true;
+    else if (c == ' ' || c == '\t') space = true;
+    else if (c == ',') continue;
+    else if (inner.substr(i, 2) == "\x89\x7E") ++i;  // 円
+    else return false;
+  }
+  return digit && space;
+}
+
 // "&amp;" followed by an entity's name: escaped twice.
 size_t DoubleEscape(std::string_view raw, size_t *length) {
   static constexpr std::string_view kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "#"};
@@ -292,6 +325,8 @@ class Linter {
   std::vector<Stray> strays_;
   bool straysUtf8_ = false;
   void SayStrays();
+  bool swapped_ = false;  // this entry's IM2CRC and IM1CRC are swapped, said once
+  void CheckSwapped(const Entry &entry);
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -418,7 +453,29 @@ void Linter::CheckKeys(const Entry &entry) {
   crc_ = KeyLabel(piece_->text, entry.keys.front());
 }
 
+// A sale date in IM2CRC and a price in IM1CRC: one mistake, named once, rather than a
+// date in the wrong form and a price that reads as a date.
+void Linter::CheckSwapped(const Entry &entry) {
+  swapped_ = false;
+  const Element &price = entry.elements[kIm2Crc], &date = entry.elements[kIm1Crc];
+  if (!price.found || !price.closed || !date.found || !date.closed) return;
+  auto rawOf = [&](const Element &element) {
+    return piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
+  };
+  const std::string priceValue = DeliveredValue(rawOf(price), reading_), dateValue = DeliveredValue(rawOf(date), reading_);
+  if (!ParseDate(Trim(columns::ScratchCut(priceValue))) || ParseDate(Trim(columns::ScratchCut(dateValue)))) return;
+  const std::string_view dateAsPrice = Trim(dateValue);
+  if (dateAsPrice.empty() || !IsDigit(dateAsPrice.front())) return;
+  swapped_ = true;
+  const Cell &priceCell = view_.cells[kIm2Crc], &dateCell = view_.cells[kIm1Crc];
+  Add(std::min(price.openLine, date.openLine), Check::kValuesSwapped,
+      Say(m::kValuesSwapped, {Quote(rawOf(price)), ShownCell(kIm2Crc, priceCell), Quote(rawOf(date)),
+                              ShownCell(kIm1Crc, dateCell)}),
+      {Claim{kIm2Crc, priceCell, true}, Claim{kIm1Crc, dateCell, true}});
+}
+
 void Linter::CheckElements(const Entry &entry) {
+  CheckSwapped(entry);
   std::string missing, columns;
   std::vector<Claim> missingClaims;
   const std::string separator = Say(m::kListSeparator);
@@ -653,12 +710,22 @@ void Linter::CheckValue(size_t e, const Element &element) {
     Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell));
   } else {
     std::string_view written;
-    const size_t amp = FirstUnknownEntity(raw, &written);
+    size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
       Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
           Claims(e, cell));
+    } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
+      const std::string_view entity = raw.substr(amp, length);
+      Add(lineAt(amp), Check::kEntityUnknown,
+          Say(m::kEntityUnterminated, {name, Quote(raw), Show(entity), HostShows(e, cell), Show(entity) + ";"}),
+          Claims(e, cell));
     }
+  }
+  const size_t comment = raw.find("<!--");
+  if (comment != std::string_view::npos) {
+    Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
+        Claims(e, cell));
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
@@ -668,7 +735,8 @@ void Linter::CheckValue(size_t e, const Element &element) {
         Claims(e, cell));
   }
   if (e <= kIm2Crc && !delivered.empty() &&
-      (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
+      (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) ||
+       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos)) {
     Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
         {Claim{e, cell, false}});
   }
@@ -677,10 +745,16 @@ void Linter::CheckValue(size_t e, const Element &element) {
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
         Claims(kNumericPriceColumn, numeric));
+  } else if (e == kIm2Crc && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
+    const Cell numeric = ViewNumericPrice(delivered);
+    Add(element.openLine, Check::kPriceNotNumeric,
+        Say(m::kPriceSpaced, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+        Claims(kNumericPriceColumn, numeric));
   }
   // Messages about the value as a whole point at its opening tag. A value in the other
   // encoding was named for that: its garbled date or number is the same mistake.
   if (!strays_.empty() && strays_.back().column == e) return;
+  if (e == kIm1Crc && swapped_) return;
   if (e == kIm1Crc && !raw.empty()) CheckDate(raw, delivered, cell, element.openLine);
   if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, raw, delivered, cell, element.openLine);
 }

@@ -279,6 +279,28 @@ inline constexpr Message kEntityUnknown{
     "so it stays as written: {3}; write the character itself, or & as &amp;",
     "{0} {1}: 「{2}」はプラグインが解釈する実体参照（&amp; &lt; &gt; &quot; &apos;）ではないため、"
     "書いたとおりに残ります。{3}。文字そのものを書くか、& を &amp; にしてください"};
+// {0}: element, {1}: quoted value, {2}: as written, {3}: what the host shows, {4}: meant
+inline constexpr Message kEntityUnterminated{
+    "{0} {1}: \"{2}\" lacks its \";\", so the plug-in does not decode it: {3}; write {4}",
+    "{0} {1}: 「{2}」には「;」がないため、プラグインは解釈しません。{3}。{4} と書いてください"};
+// {0}: element, {1}: quoted value, {2}: what the host shows
+inline constexpr Message kValueComment{
+    "{0} {1} holds a comment <!-- -->, which the plug-in does not skip: {2}; move the comment out of the value",
+    "{0} {1} の中にコメント <!-- --> があります。プラグインはコメントを読み飛ばさないため、{2}。"
+    "コメントは値の外に出してください"};
+// {0}: the price as written, {1}: what the price column shows, {2}: the date as written,
+// {3}: what the sale-date column shows
+inline constexpr Message kValuesSwapped{
+    "IM2CRC holds a sale date, {0}, and IM1CRC a price, {2}: the host shows the price {1} and the "
+    "sale date {3}; IM2CRC is the price and IM1CRC the sale date, swap them",
+    "IM2CRC に発売日 {0}、IM1CRC に価格 {2} が入っています。ホストの価格は{1}、発売日は {3} に"
+    "なります。IM2CRC が価格、IM1CRC が発売日です。入れ替えてください"};
+// {0}: element, {1}: quoted value, {2}: what the numeric plug-in gives (a quoted cell)
+inline constexpr Message kPriceSpaced{
+    "{0} {1} is written as a number with white space in it: Quorvel_PriceNumeric gives {2}, space "
+    "included; write it without spaces, as in 1,980円",
+    "{0} {1} は数値の形ですが空白を含みます。Quorvel_PriceNumeric では空白ごと{2}となります。1,980円 の"
+    "ように空白なしで書いてください"};
 // {0}: element, {1}: quoted value, {2}: as written, {3}: what the host shows
 inline constexpr Message kEntityDouble{
     "{0} {1}: \"{2}\" is escaped twice: {3}; write it once",

@@ -550,6 +550,18 @@ std::vector<HandList> HandLists() {
        kUtf8Declaration + Cp932(Game("C1A10007") + Game("C1A10008")) + Game("C1A10009", Titled("星の旅 &amp; 海"))},
       {"a UTF-8 list without a declaration, one value in code page 932",
        Game("C1A1000A") + Game("C1A1000B") + Game("C1A1000C", Titled(Cp932("海辺の町")))},
+      {"what the host shows otherwise than meant",
+       kUtf8Declaration + Game("C1A1000D", Titled("星の旅<!-- 仮 -->")) + Game("C1A1000E", Titled("Tom &amp Jerry")) +
+           [] {
+             Values v;
+             v.price = "2005年3月5日";
+             v.date = "1,980円";
+             return Game("C1A1000F", v);
+           }() + Game("C1A10010", Titled("星の\t旅")) + [] {
+             Values v;
+             v.price = "1,980 円";
+             return Game("C1A10011", v);
+           }()},
       // The doctor's known approximations: kept here so that the exclusion is seen to work.
       {"a </ROMCRC> with no opening tag of its own",
        "<GAME>\n  <FOO>ABAB</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("ABAB"), {"ABAB"}, true},

@@ -463,6 +463,32 @@ TEST(Lint, OneLinePerCauseAtTheCause) {
   }
 }
 
+// Values the host shows otherwise than meant, each named inside its entry with what the
+// host shows.
+TEST(Lint, NamesWhatTheHostShowsOtherwiseThanMeant) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  // Lines of Game() after the declaration: marker 2, TITLE 4, IM2CRC 7, IM1CRC 8.
+  struct Case {
+    const char *what;
+    std::string entry;
+    std::vector<Want> wants;
+  };
+  const Case cases[] = {
+      {"a comment inside a value", Game("11111111", "2005年3月5日", "7", "0123", "2005", "星の旅<!-- 仮 -->"),
+       {{Check::kValueComment, 4, "holds a comment <!-- -->, which the plug-in does not skip: the host shows \"星の旅<!-- 仮 -->\""}}},
+      {"an entity without its ;", Game("11111111", "2005年3月5日", "7", "0123", "2005", "Tom &amp Jerry"),
+       {{Check::kEntityUnknown, 4, "\"&amp\" lacks its \";\", so the plug-in does not decode it: the host shows \"Tom &amp Jerry\"; write &amp;"}}},
+      {"a sale date and a price swapped", Replace(Game("11111111", "1,980円"), "<IM2CRC>1,980円", "<IM2CRC>2005年3月5日"),
+       {{Check::kValuesSwapped, 7, "the host shows the price \"2005年3月5日\" and the sale date NoValue"}}},
+      {"a tab inside a title", Game("11111111", "2005年3月5日", "7", "0123", "2005", "星の\t旅"),
+       {{Check::kValueWhitespace, 4, "has white space or line breaks around or inside it"}}},
+      {"a space between a price and its yen", Replace(Game("11111111"), "1,980円", "1,980 円"),
+       {{Check::kPriceNotNumeric, 7, "Quorvel_PriceNumeric gives \"1980 \", space included"}}},
+      {"entities written right are no miss", Game("11111111", "2005年3月5日", "7", "0123", "2005", "A &amp; B &ampx &lt;"), {}},
+  };
+  for (const Case &c : cases) ExpectExactly(c.what, LintList(head + c.entry), c.wants);
+}
+
 TEST(Lint, WhichEntryTheHostFinds) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // Lines of Game(): 0 marker, 1 ROMCRC; each entry takes 11 lines.
