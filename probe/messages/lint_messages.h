@@ -44,19 +44,19 @@ inline constexpr Message kBecauseDeclaration{"its declaration names UTF-8",
 inline constexpr Message kBecauseComment{
     "there is no \"?>\" before it, and the text \"UTF-8\" stands in a comment on line {0}; the "
     "plug-in reads no XML, so any \"UTF-8\" before the first \"?>\" counts",
-    "最初の \"?>\" より前、{0} 行目のコメントに \"UTF-8\" という文字列があるため。プラグインは XML "
-    "を解釈しないので、最初の \"?>\" より前の \"UTF-8\" はどこにあっても有効です"};
+    "最初の \"?>\" より前、{0} 行目のコメントに \"UTF-8\" という文字列があるためで、プラグインは XML "
+    "を解釈せず、最初の \"?>\" より前の \"UTF-8\" はどこにあっても有効です"};
 inline constexpr Message kBecauseValue{
     "the text \"UTF-8\" stands in a value on line {0}, before any \"?>\"; the plug-in takes any "
     "\"UTF-8\" before the first \"?>\" as the declaration",
-    "最初の \"?>\" より前、{0} 行目の値に \"UTF-8\" という文字列があるため。プラグインは最初の "
+    "最初の \"?>\" より前、{0} 行目の値に \"UTF-8\" という文字列があるためで、プラグインは最初の "
     "\"?>\" より前の \"UTF-8\" をすべて宣言とみなします"};
 inline constexpr Message kBecauseElsewhere{
     "the text \"UTF-8\" stands on line {0}, before any \"?>\"",
     "最初の \"?>\" より前の {0} 行目に \"UTF-8\" という文字列があるため"};
 inline constexpr Message kFixDeclaredUtf8{
     "save the list as UTF-8, or declare its real encoding: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
-    "リストを UTF-8 で保存し直すか、実際の符号化を宣言してください: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"};
+    "リストを UTF-8 で保存し直すか、実際の文字コードを宣言してください: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"};
 inline constexpr Message kFixStrayUtf8Name{
     "remove the text \"UTF-8\" from line {0}, or begin the list with <?xml version=\"1.0\" "
     "encoding=\"Shift_JIS\"?> so that it comes after the first \"?>\"",
@@ -198,9 +198,11 @@ inline constexpr Message kKeySecond{
 // {0}: CRC, {1}: line of the first holder, {2}: kInComment or ""
 inline constexpr Message kCrcDuplicate{
     "CRC {0} is already held by an earlier entry, its ROMCRC at line {1}{2}: the host always shows "
-    "that entry for it, never this one; give each game its own CRC",
+    "that entry for it, never this one; a CRC is the ROM's own: if both are the same game, delete the "
+    "older entry, otherwise check which CRC is wrong",
     "CRC {0} は前のエントリ（{1} 行目の ROMCRC）がすでに使っています{2}。ホストはこの CRC で常に"
-    "そちらを表示し、このエントリは表示されません。ゲームごとに別の CRC にしてください"};
+    "そちらを表示し、このエントリは表示されません。CRC は ROM で決まる値です。同じゲームなら古いエントリを"
+    "削除し、違うゲームならどちらの CRC が誤りか確かめてください"};
 inline constexpr Message kInComment{
     ", which stands inside a comment <!-- --> (the plug-in does not skip comments)",
     "（そのエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません）"};
@@ -387,8 +389,6 @@ inline constexpr Message kUnknownCode{
     "quorvel-probe: --ignore {0}: no check has this code (quorvel-probe --help lists them)\n",
     "quorvel-probe: --ignore {0}: このコードのチェックはありません（quorvel-probe --help に一覧があります）\n"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
-inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
-                                     "quorvel-probe: 出力を書き込めませんでした\n"};
 
 // --- --help: the checks ------------------------------------------------------------------
 inline constexpr Message kChecksHeading{
