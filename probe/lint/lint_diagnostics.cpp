@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "columns/column_rules.h"
+#include "lint/checks_date.h"
 #include "lint/checks_markup.h"
 #include "lint/encoding_reading.h"
 #include "lint/lint_text.h"
@@ -514,8 +515,10 @@ void Linter::CheckElements(const Entry &entry) {
     CheckValue(e, element);
   }
   SayStrays();
+  // Only in a list that closes its entries: one that never writes </GAME> is read the
+  // same by the plug-in, and a missing element there is just missing.
   if (!missing.empty() && !swallowed_ && EntryClosing(entry, piece_->text) == std::string_view::npos &&
-      markersSeen_ < facts_.markers) {
+      markersSeen_ < facts_.markers && facts_.closedEntries * 2 > facts_.markers) {
     // The entry never closed before the next <GAME> began: that marker, nested or
     // inside a comment, cut it short, and what it misses comes after it.
     const size_t next = LineAt(piece_->text, piece_->line, piece_->text.size());
@@ -606,7 +609,23 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
       const std::string_view character = raw.substr(i, length);
       const std::string becomes = platform::Utf8ToCp932Portable(character);
       std::string &list = becomes.find('?') != std::string::npos ? missing : approximated;
-      const std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+      std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+      // Characters that Japanese text often holds in the form code page 932 lacks, and the
+      // form it has: the wave dash and its kin as other systems map Shift_JIS.
+      static constexpr std::pair<char32_t, const char *> kCounterparts[] = {
+          {0x301C, "\xEF\xBD\x9E"}, {0x2212, "\xEF\xBC\x8D"}, {0x2016, "\xE2\x88\xA5"}, {0x2014, "\xE2\x80\x95"}};
+      for (const auto &[from, to] : kCounterparts) {
+        if (cp != from || &list != &missing) continue;
+        size_t toLength = 0;
+        item += " \xE2\x86\x92 " + std::string(to) + " (" + CodePointName(CodePointAt(to, 0, &toLength)) + ")";
+      }
+      if (&list == &approximated) {
+        // Which character it becomes, to write instead: 〜 (U+301C) is shown as ～ (U+FF5E).
+        const std::string shown = Cp932ToUtf8(becomes);
+        size_t shownLength = 0;
+        const char32_t shownCp = shown.empty() ? 0 : CodePointAt(shown, 0, &shownLength);
+        item += " \xE2\x86\x92 " + ShowText(shown, true) + (shownCp >= 0x80 ? " (" + CodePointName(shownCp) + ")" : "");
+      }
       if (list.find(item) == std::string::npos) list += (list.empty() ? "" : " ") + item;
       if (firstAt == std::string_view::npos) firstAt = i;
     }
@@ -616,7 +635,8 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   const size_t line = LineAt(raw, valueLine, firstAt);
   const std::string shows = HostShows(e, cell);
   if (!missing.empty()) {
-    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}), Claims(e, cell));
+    const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
+    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
   }
   if (!approximated.empty()) {
     Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
@@ -639,7 +659,21 @@ void Linter::CheckDate(std::string_view raw, const std::string &delivered, const
     return;
   }
   const std::string shows = Say(cell.result >= 0 ? m::kShowsDate : m::kShowsNoDate, {ShownCell(kIm1Crc, cell)});
-  Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}), Claims(kIm1Crc, cell));
+  DateFixes fixes;
+  const std::optional<std::string> meant =
+      SuggestDate(Cp932ToUtf8(columns::ScratchCut(delivered)), &fixes);
+  if (!meant) {
+    Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}), Claims(kIm1Crc, cell));
+    return;
+  }
+  std::string hints;
+  for (const auto &[made, hint] : {std::pair{fixes.era, &m::kHintEra}, std::pair{fixes.fullWidth, &m::kHintDigits},
+                                   std::pair{fixes.weekday, &m::kHintWeekday}}) {
+    if (made) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(*hint);
+  }
+  if (!hints.empty()) hints = Say(m::kDateHints, {hints});
+  Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
+      Claims(kIm1Crc, cell));
 }
 
 void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell,
@@ -680,7 +714,28 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
     return;
   }
   // RELEASENUMBER
-  if (cell.result == QUORVEL_BAD_VALUE) {
+  const auto fullWidthDigit = [](std::string_view c) {
+    return c.size() >= 2 && c[0] == '\x82' && static_cast<unsigned char>(c[1]) >= 0x4F &&
+           static_cast<unsigned char>(c[1]) <= 0x58;
+  };
+  if (cell.result == QUORVEL_BAD_VALUE && fullWidthDigit(cut)) {
+    // What was meant is plain: the same digits in ASCII.
+    std::string ascii;
+    for (size_t i = 0; i < cut.size();) {
+      const size_t length = Cp932CharLength(cut, i);
+      const std::string_view c = cut.substr(i, length);
+      ascii += fullWidthDigit(c) ? std::string(1, static_cast<char>('0' + (static_cast<unsigned char>(c[1]) - 0x4F)))
+                                 : std::string(c);
+      i += length;
+    }
+    Add(line, Check::kReleaseNumberStart,
+        Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(ascii), true), HostShows(e, cell)}),
+        Claims(e, cell));
+  } else if (cell.result == QUORVEL_BAD_VALUE && IsXmlSpace(cut.front())) {
+    Add(line, Check::kReleaseNumberStart,
+        Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
+        Claims(e, cell));
+  } else if (cell.result == QUORVEL_BAD_VALUE) {
     Add(line, Check::kReleaseNumberStart,
         Say(m::kReleaseNumberStart, {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
                                      HostShows(e, cell)}),
@@ -860,6 +915,7 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       if (end != std::string_view::npos) declarationEnd = piece.offset + end;
     }
     if (entry.marked) ++facts->markers;
+    if (entry.marked && EntryClosing(entry, piece.text) != std::string_view::npos) ++facts->closedEntries;
     for (const Key &key : entry.keys) {
       if (!key.closed) continue;
       if (const auto index = CrcIndex::KeyOf(piece.text.substr(key.begin, key.end - key.begin))) {

@@ -102,6 +102,7 @@ struct ListFacts {
   size_t utf8Values = 0, otherValues = 0, eitherValues = 0;
   size_t firstUtf8Line = 0, firstOtherLine = 0;
   size_t markers = 0;
+  size_t closedEntries = 0;  // entries with a "</GAME>" of their own (outside comments)
   // The XML declaration "<?xml ... ?>" at the start of the list, if any: its line, its
   // text (cut) and the encoding it names ("" for none).
   size_t declarationLine = 0;

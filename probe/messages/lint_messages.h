@@ -140,9 +140,13 @@ inline constexpr Message kCp932Name{"code page 932", "コードページ 932（S
 inline constexpr Message kCp932Missing{
     "{0} {1} holds {2}, which code page 932 lacks: {3}; use another character",
     "{0} {1} にはコードページ 932 にない文字 {2} があります。{3}。別の文字に置き換えてください"};
+inline constexpr Message kArrowNote{" (the one after an arrow is the form code page 932 has)",
+                                    "（矢印の右がコードページ 932 にある形です）"};
 inline constexpr Message kCp932Approximated{
-    "{0} {1} holds {2}, which code page 932 lacks, so a look-alike stands in: {3}",
-    "{0} {1} にはコードページ 932 にない文字 {2} があり、似た文字に置き換わります。{3}"};
+    "{0} {1} holds {2}, which code page 932 lacks, so a look-alike stands in: {3}; write the "
+    "character after the arrow to have the list say what the host shows",
+    "{0} {1} にはコードページ 932 にない文字 {2} があり、似た文字に置き換わります。{3}。"
+    "リストを表示どおりにするには矢印の右の文字を書いてください"};
 
 // --- markers and keys -------------------------------------------------------------------
 // {0}: the marker as written, {1}: the line of the entry it belongs to
@@ -319,6 +323,15 @@ inline constexpr Message kDateForm{
     "with 日 (2005年3月5日)",
     "{0} {1} は{2}。4桁の年と「年」、必要なら 1〜12 の月と「月」、1〜31 の日と「日」で書いてください"
     "（2005年3月5日）"};
+// A sale date whose meaning is plain: {0}: element, {1}: quoted value, {2}: what is shown
+// (kShowsDate / kShowsNoDate), {3}: the date as the plug-in reads it (kShownText), {4}:
+// what to do differently (kDateHints) or ""
+inline constexpr Message kDateFormSuggest{"{0} {1} {2}; write it as {3}{4}",
+                                          "{0} {1} は{2}。{3}と書いてください{4}"};
+inline constexpr Message kDateHints{" ({0})", "（{0}）"};
+inline constexpr Message kHintEra{"the year in the Western calendar", "和暦は西暦で"};
+inline constexpr Message kHintDigits{"ASCII digits", "数字は半角で"};
+inline constexpr Message kHintWeekday{"no weekday", "曜日は不要です"};
 // {0}: what the host shows (a cell)
 inline constexpr Message kShowsDate{"shows as the sale date {0}", "発売日が{0}と表示されます"};
 inline constexpr Message kShowsNoDate{"gives no sale date: the host shows {0}", "発売日にならず、{0} になります"};
@@ -363,6 +376,15 @@ inline constexpr Message kReleaseNumberStart{
     "(0123) or a text that starts with a letter or a digit",
     "{0} {1} は文字でも数字でもない「{2}」で始まります。{3}。数値（0123）か、"
     "文字または数字で始まるテキストを書いてください"};
+// {0}: element, {1}: quoted value, {2}: the value as it should be written, {3}: what the
+// host shows (kHostShows...)
+inline constexpr Message kReleaseNumberFullWidth{
+    "{0} {1} is written in full-width digits, which are not read as a number: {3}; write it in "
+    "ASCII digits, as {2}",
+    "{0} {1} は全角数字で書かれていて、数値として読まれません。{3}。半角で {2} と書いてください"};
+inline constexpr Message kReleaseNumberSpace{
+    "{0} {1} starts with white space: {3}; write it without, as {2}",
+    "{0} {1} は先頭に空白があるため、{3}。空白を消して {2} と書いてください"};
 // {0}: the code as written
 inline constexpr Message kIgnoreUnknown{
     "lint-ignore names \"{0}\", which is no check's code, so it silences nothing (quorvel-probe --help lists the codes)",

@@ -139,7 +139,7 @@ std::vector<PlantedEntry> PlantedEntries() {
        Game("18181818", "2005年", "7", "1", "2005", "☄ and ♬ and 𠮷"),
        {{true, "holds ☄ (U+2604) ♬ (U+266C) 𠮷 (U+20BB7), which code page 932 lacks", 2}}, true},
       {"a look-alike only", Game("19191919", "2005年", "7", "1", "2005", "Café"),
-       {{false, "holds é (U+00E9), which code page 932 lacks, so a look-alike stands in: the host shows \"Cafe\"", 2}}, true},
+       {{false, "holds é (U+00E9) → e, which code page 932 lacks, so a look-alike stands in: the host shows \"Cafe\"", 2}}, true},
       {"a CDATA title, with and without &",
        Replace(Game("1A1A1A1A"), "星の旅", "<![CDATA[Rock & Roll]]>"),
        {{true, "holds a CDATA section, which the plug-in does not read, so its markers stay: the host shows \"<![CDATA[Rock & Roll]]>\"", 2}}},
@@ -454,6 +454,10 @@ TEST(Lint, OneLinePerCauseAtTheCause) {
       {"an entry pasted from a list in the other encoding: one line naming its values, no second one for the date",
        platform::Utf8ToCp932Portable(Game("11111111")),
        {{Check::kEncodingStray, 15, "4 values of this entry are code page 932, unlike the rest of the list: TITLE \"星の旅\""}}},
+      {"a list that never closes its entries: a missing element is only missing",
+       Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <TITLE>星の旅</TITLE>\n", "") +
+           Replace(Game("33333333"), "</GAME>\n", ""),
+       {{Check::kElementMissing, 13, "entry has no TITLE"}}},
       {"GAMES and DATE are no misspellings", Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><DATE>1</DATE></GAME>"), {}},
   };
   for (const Case &c : cases) {
@@ -482,8 +486,19 @@ TEST(Lint, NamesWhatTheHostShowsOtherwiseThanMeant) {
        {{Check::kValuesSwapped, 7, "the host shows the price \"2005年3月5日\" and the sale date NoValue"}}},
       {"a tab inside a title", Game("11111111", "2005年3月5日", "7", "0123", "2005", "星の\t旅"),
        {{Check::kValueWhitespace, 4, "has white space or line breaks around or inside it"}}},
+      {"a wave dash: the form code page 932 has named",
+       Game("11111111", "2005年3月5日", "7", "0123", "2005", "波〜線"),
+       {{Check::kCp932Missing, 4, "holds 〜 (U+301C) → ～ (U+FF5E), which code page 932 lacks: the host shows \"波?線\"; use another character (the one after an arrow"}}},
       {"a space between a price and its yen", Replace(Game("11111111"), "1,980円", "1,980 円"),
        {{Check::kPriceNotNumeric, 7, "Quorvel_PriceNumeric gives \"1980 \", space included"}}},
+      {"a date in another form: what to write", Game("11111111", "平成7年3月5日（日）"),
+       {{Check::kDateForm, 8, "write it as \"1995年3月5日\" (the year in the Western calendar, no weekday)"}}},
+      {"a date with slashes", Game("11111111", "1997/05/09"),
+       {{Check::kDateForm, 8, "\"1997/05/09\" gives no sale date: the host shows NoValue; write it as \"1997年5月9日\""}}},
+      {"a release number in full-width digits", Game("11111111", "2005年3月5日", "7", "０１２"),
+       {{Check::kReleaseNumberStart, 10, "is written in full-width digits, which are not read as a number: the host shows BadValue; write it in ASCII digits, as 012"}}},
+      {"a release number after a space", Game("11111111", "2005年3月5日", "7", " 5"),
+       {{Check::kReleaseNumberStart, 10, "starts with white space: the host shows BadValue; write it without, as 5"}}},
       {"entities written right are no miss", Game("11111111", "2005年3月5日", "7", "0123", "2005", "A &amp; B &ampx &lt;"), {}},
   };
   for (const Case &c : cases) ExpectExactly(c.what, LintList(head + c.entry), c.wants);
