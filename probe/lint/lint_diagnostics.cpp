@@ -256,10 +256,11 @@ class Linter {
   // A claim of what the host shows in one column, from the entry's view or a value's cell.
   static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
   // The whole row: this entry's data, as a host asking for the claim's key gets it.
-  std::vector<Claim> RowClaims(bool quoted) const {
+  std::vector<Claim> RowClaims(bool quoted) {
     std::vector<Claim> row;
-    for (size_t c = 0; c < kColumns; ++c) row.push_back({c, view_.cells[c], quoted});
-    row.push_back({kNumericPriceColumn, view_.numericPrice, quoted});
+    const EntryCells &view = View();
+    for (size_t c = 0; c < kColumns; ++c) row.push_back({c, view.cells[c], quoted});
+    row.push_back({kNumericPriceColumn, view.numericPrice, quoted});
     return row;
   }
   void ClaimFor(std::string_view pieceText, const Key &key) {
@@ -306,7 +307,16 @@ class Linter {
   // How the values are judged: as the plug-in reads them, or, where the whole list is
   // read in the wrong encoding (said once at the top), as they are meant.
   bool reading_ = false;
-  EntryCells view_;  // the entry's cells in that reading
+  // The entry's cells in that reading, computed when a message first needs them (most
+  // entries need none, and a value's own cell is computed where it is checked).
+  const EntryCells &View() {
+    if (!viewed_) view_ = ViewEntry(*entry_, piece_->text, reading_);
+    viewed_ = true;
+    return view_;
+  }
+  const Entry *entry_ = nullptr;
+  EntryCells view_;
+  bool viewed_ = false;
   std::string_view claimKey_;
   size_t claimKeyLine_ = 0;
   // An entry cut short by a <GAME> before its </GAME> is named once, at that marker; the
@@ -334,7 +344,8 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   piece_ = &piece;
   crc_ = entry.keys.empty() ? kNoCrc : KeyLabel(piece.text, entry.keys.front());
   reading_ = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
-  view_ = ViewEntry(entry, piece.text, reading_);
+  entry_ = &entry;
+  viewed_ = false;
   claimKey_ = {};
   claimKeyLine_ = 0;
   if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
@@ -347,7 +358,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       crc_ = KeyLabel(piece.text, key);
       ClaimFor(piece.text, key);
       Add(key.line, Check::kKeyBeforeMarker,
-          Say(m::kKeyBeforeMarker, {ShownCell(0, view_.cells[0])}), RowClaims(true));
+          Say(m::kKeyBeforeMarker, {ShownCell(0, View().cells[0])}), RowClaims(true));
     }
     return;
   }
@@ -463,12 +474,17 @@ void Linter::CheckSwapped(const Entry &entry) {
   auto rawOf = [&](const Element &element) {
     return piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
   };
+  // Most prices hold no 年 in either encoding: no need to convert them.
+  const std::string_view priceRaw = rawOf(price);
+  if (priceRaw.find("\xE5\xB9\xB4") == std::string_view::npos && priceRaw.find("\x94\x4E") == std::string_view::npos) {
+    return;
+  }
   const std::string priceValue = DeliveredValue(rawOf(price), reading_), dateValue = DeliveredValue(rawOf(date), reading_);
   if (!ParseDate(Trim(columns::ScratchCut(priceValue))) || ParseDate(Trim(columns::ScratchCut(dateValue)))) return;
   const std::string_view dateAsPrice = Trim(dateValue);
   if (dateAsPrice.empty() || !IsDigit(dateAsPrice.front())) return;
   swapped_ = true;
-  const Cell &priceCell = view_.cells[kIm2Crc], &dateCell = view_.cells[kIm1Crc];
+  const Cell &priceCell = View().cells[kIm2Crc], &dateCell = View().cells[kIm1Crc];
   Add(std::min(price.openLine, date.openLine), Check::kValuesSwapped,
       Say(m::kValuesSwapped, {Quote(rawOf(price)), ShownCell(kIm2Crc, priceCell), Quote(rawOf(date)),
                               ShownCell(kIm1Crc, dateCell)}),
@@ -483,9 +499,9 @@ void Linter::CheckElements(const Entry &entry) {
   for (size_t e = 0; e < kElements; ++e) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
-    const Cell &cell = view_.cells[e];
     std::string_view written;  // a misspelt name in place of this element's
     if (!element.found) {
+      const Cell &cell = View().cells[e];
       if (element.selfClosingLine != 0) {
         Add(element.selfClosingLine, Check::kElementSelfClosing,
             Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
@@ -504,6 +520,7 @@ void Linter::CheckElements(const Entry &entry) {
       continue;
     }
     if (!element.closed) {
+      const Cell &cell = View().cells[e];
       Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}),
           Claims(e, cell));
       continue;
