@@ -50,19 +50,32 @@ const std::array<bool, 0x10000> &AssignedCodes() {
 bool IsHalfWidthKatakana(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
 bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
-}  // namespace
-
-bool PlausibleUtf8(std::string_view raw) {
-  if (FirstInvalidUtf8(raw) != std::string_view::npos) return false;
+// Each code point of well-formed UTF-8 plausible. CJK ideographs (leads E4-E9) need no
+// decoding: they are most of a Japanese list's text.
+bool PlausibleCodePoints(std::string_view raw) {
   for (size_t i = 0; i < raw.size();) {
     const auto lead = static_cast<unsigned char>(raw[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (lead >= 0xE4 && lead <= 0xE9) {
+      i += 3;
+      continue;
+    }
+    char32_t cp = lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(raw[i + k]) & 0x3F);
     if (!PlausibleCodePoint(cp)) return false;
     i += length;
   }
   return true;
+}
+
+}  // namespace
+
+bool PlausibleUtf8(std::string_view raw) {
+  return FirstInvalidUtf8(raw) == std::string_view::npos && PlausibleCodePoints(raw);
 }
 
 bool PlausibleCp932(std::string_view raw) {
@@ -92,9 +105,17 @@ bool PlausibleCp932(std::string_view raw) {
   return true;
 }
 
+bool InOtherEncoding(std::string_view raw, bool ownUtf8) {
+  if (!ownUtf8) return ReadingOf(raw) == Reading::kUtf8;
+  // In a UTF-8 list a value that UTF-8 makes sense of is the list's own whatever code
+  // page 932 makes of it.
+  if (FirstInvalidUtf8(raw) != std::string_view::npos) return true;
+  return !PlausibleCodePoints(raw) && PlausibleCp932(raw);
+}
+
 Reading ReadingOf(std::string_view raw) {
   if (FirstInvalidUtf8(raw) != std::string_view::npos) return Reading::kCp932;
-  const bool utf8 = PlausibleUtf8(raw), cp932 = PlausibleCp932(raw);
+  const bool utf8 = PlausibleCodePoints(raw), cp932 = PlausibleCp932(raw);
   if (utf8 && cp932) return Reading::kEither;
   // Well-formed UTF-8 that neither reading makes sense of is still far likelier UTF-8:
   // code page 932 text is seldom valid UTF-8 by chance.

@@ -22,6 +22,10 @@ enum class Reading {
 // For a value holding at least one byte above 0x7F.
 Reading ReadingOf(std::string_view raw);
 
+// Whether a value is in the other encoding than `ownUtf8` says the list is in: what
+// ReadingOf tells, without judging the second reading where the first settles it.
+bool InOtherEncoding(std::string_view raw, bool ownUtf8);
+
 // Each reading on its own: well formed, and made of characters a list plausibly holds.
 bool PlausibleUtf8(std::string_view raw);
 bool PlausibleCp932(std::string_view raw);

@@ -560,10 +560,9 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
   const char *name = kElementNames[e];
   // A value is in the other encoding only when that alone makes sense of it: half-width
   // katakana or the ED/EE kanji that happen to be valid UTF-8 are the list's own.
-  const Reading reading = ReadingOf(raw);
   const bool own = reading_;  // the encoding the list is in (or read in, when that agrees)
-  if (reading == Reading::kEither || (reading == Reading::kUtf8) == own) return false;
-  const bool valueUtf8 = reading == Reading::kUtf8;
+  if (!InOtherEncoding(raw, own)) return false;
+  const bool valueUtf8 = !own;
   const size_t bad = FirstInvalidUtf8(raw);
   size_t at = bad;
   if (at == std::string_view::npos) {
