@@ -458,7 +458,10 @@ TEST(Lint, OneLinePerCauseAtTheCause) {
        Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <TITLE>星の旅</TITLE>\n", "") +
            Replace(Game("33333333"), "</GAME>\n", ""),
        {{Check::kElementMissing, 13, "entry has no TITLE"}}},
-      {"GAMES and DATE are no misspellings", Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><DATE>1</DATE></GAME>"), {}},
+      {"GAMES, NAME, GATE and DATE are no misspellings",
+       Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><NAME>n</NAME><GATE>g</GATE><DATE>1</DATE></GAME>"), {}},
+      {"a key struck beside the right one", Replace(Replace(Game("11111111"), "<GAME>", "<GANE>"), "</GAME>", "</GANE>"),
+       {{Check::kMarkerInexact, 13, "entry marker <GANE> is not exactly <GAME>"}}},
   };
   for (const Case &c : cases) {
     const LintResult result = LintList(head + first + c.entry);
