@@ -7,6 +7,7 @@
 #include "fix/list_fixer.h"
 #include "fix/output_file.h"
 #include "fix/unified_diff.h"
+#include "host/exit_status.h"
 #include "host/list_scan.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
@@ -23,7 +24,6 @@ namespace quorvel::probe {
 namespace m = msg::fix;
 namespace {
 
-constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
 constexpr size_t kFlushAt = size_t{1} << 16;
 
 // Bytes to a file, a block at a time; the first failure is kept.
@@ -118,7 +118,7 @@ int RunFix(const Options &options) {
     } else {
       WriteUtf8(Stream::Err, Say(msg::lint::kReadError, {SanitizeUtf8(error)}));
     }
-    return kExitUnreadable;
+    return kExitUnavailable;
   };
   if (!source.Open(options.listPath, &error)) return unreadable();
   // The corrected list goes to FIXED, or to standard output and a temporary copy that
@@ -130,13 +130,13 @@ int RunFix(const Options &options) {
     spoolFile = fix::OpenTemporary(&spoolPath);
     if (spoolFile == nullptr) {
       WriteUtf8(Stream::Err, Say(m::kCannotSpool, {SystemTextToUtf8(std::strerror(errno))}));
-      return kExitUnwritable;
+      return kExitWriteFailed;
     }
   } else {
     outFile = fix::OpenForWriting(options.outputPath);
     if (outFile == nullptr) {
       WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, SystemTextToUtf8(std::strerror(errno))}));
-      return kExitUnwritable;
+      return kExitWriteFailed;
     }
   }
   ByteSink out(outFile);
@@ -192,14 +192,16 @@ int RunFix(const Options &options) {
   const bool spoolOk = !spool || spool->Flush();
   closeAll();
   if (!outOk || !diffWritten) {
-    WriteUtf8(Stream::Err, out.ok() ? Say(msg::lint::kWriteError) : Say(m::kCannotWrite, {shownOutput, SystemTextToUtf8(out.error())}));
     removeSpool();
-    return kExitUnwritable;
+    // The diff on standard output failed: the system's reason, as every output says it.
+    if (out.ok()) return OutputFailed();
+    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, SystemTextToUtf8(out.error())}));
+    return kExitWriteFailed;
   }
   if (!spoolOk) {
     WriteUtf8(Stream::Err, Say(m::kCannotSpool, {SystemTextToUtf8(spool->error())}));
     removeSpool();
-    return kExitUnwritable;
+    return kExitWriteFailed;
   }
   WriteUtf8(Stream::Err, corrections == 0
                              ? Say(m::kNothingToFix, {shownList, toStandardOutput ? Say(m::kStandardOutput) : shownOutput})
@@ -225,7 +227,7 @@ int RunFix(const Options &options) {
   removeSpool();
   if (!judged) {
     WriteUtf8(Stream::Err, diagnostics + Say(msg::lint::kReadError, {SanitizeUtf8(error)}));
-    return kExitUnreadable;
+    return kExitUnavailable;
   }
   const bool left = counts.errors > 0 || (!options.lintFailOnErrorsOnly && counts.warnings > 0);
   if (counts.errors + counts.warnings == 0) {
@@ -235,7 +237,7 @@ int RunFix(const Options &options) {
                                         Count(counts.warnings, msg::lint::kOneWarning, msg::lint::kWarnings)});
   }
   WriteUtf8(Stream::Err, diagnostics);
-  return left ? kExitFound : kExitClean;
+  return left ? kExitFound : kExitDone;
 }
 
 }  // namespace quorvel::probe

@@ -2,10 +2,13 @@
 #include "lint/cell_view.h"
 
 #include "columns/column_rules.h"
+#include "lint/lint_text.h"
 #include "lookup/value_handover.h"
+#include "messages/lint_messages.h"
 #include "platform/char_class.h"
 #include "platform/codepage.h"
 #include "quorvel.h"
+#include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe::lint {
 namespace {
@@ -56,6 +59,17 @@ Cell ViewCell(size_t column, const std::string &delivered) {
     default:  // Title, Maker, Genre and the plain price: the text as it is
       return Fetched(delivered, delivered.size() + 1);
   }
+}
+
+std::string ShownCell(size_t column, const Cell &cell) {
+  if (cell.result < 0) return ResultName(cell.result);
+  if (column == kImgNumColumn || column == kYearColumn) return std::to_string(cell.result);
+  if (column == kLocation) return cell.text;  // a name from the plug-in's table: (E), Brazil
+  return Say(msg::lint::kShownText, {ShowText(Cp932ToUtf8(cell.text), true)});
+}
+
+std::string HostShows(size_t column, const Cell &cell) {
+  return Say(cell.result < 0 ? msg::lint::kHostShowsCode : msg::lint::kHostShows, {ShownCell(column, cell)});
 }
 
 EntryCells ViewEntry(const Entry &entry, std::string_view pieceText, bool utf8) {

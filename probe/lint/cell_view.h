@@ -31,4 +31,16 @@ EntryCells ViewEntry(const Entry &entry, std::string_view pieceText, bool utf8);
 Cell ViewCell(size_t column, const std::string &delivered);
 Cell ViewNumericPrice(const std::string &delivered);
 
+// The column number that stands for Quorvel_PriceNumeric's price in a claim.
+constexpr size_t kNumericPriceColumn = kColumns;
+
+// A cell as a message quotes what the host shows: a text in quotes (UTF-8, control
+// characters escaped), the number of ImgNum or Year, or the result code's name. Every
+// "the host shows" of a message is made from a cell through this, never from the list's
+// bytes, so that what the doctor says is what the plug-in returns.
+std::string ShownCell(size_t column, const Cell &cell);
+
+// The whole clause, "the host shows ..." in the run's language.
+std::string HostShows(size_t column, const Cell &cell);
+
 }  // namespace quorvel::probe::lint

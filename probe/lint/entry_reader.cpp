@@ -26,6 +26,39 @@ bool NameIs(std::string_view name, std::string_view upper) {
   return true;
 }
 
+// Keys next to each other on a QWERTY keyboard: the slips of a typing finger.
+bool KeysAdjacent(char a, char b) {
+  static constexpr const char *kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  auto where = [](char c, int *row, int *column) {
+    for (int r = 0; r < 3; ++r) {
+      if (const char *at = std::strchr(kRows[r], c); at != nullptr && c != '\0') {
+        *row = r;
+        *column = static_cast<int>(at - kRows[r]);
+        return true;
+      }
+    }
+    return false;
+  };
+  int ra = 0, ca = 0, rb = 0, cb = 0;
+  if (!where(a, &ra, &ca) || !where(b, &rb, &cb)) return false;
+  // Each row sits about half a key to the right of the one above it.
+  return (ra == rb && (ca - cb == 1 || cb - ca == 1)) ||
+         (ra - rb == 1 && (ca == cb || ca + 1 == cb)) || (rb - ra == 1 && (cb == ca || cb + 1 == ca));
+}
+
+// A name of the same length that differs by two neighbours swapped or one key struck
+// beside the right one (GMAE, GANE): a misspelt marker, which starts no entry either.
+// Words that differ otherwise (NAME, GATE) are other elements, not slips.
+bool MisspeltAs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size() || NameIs(name, upper)) return false;
+  size_t first = 0;
+  while (Upper(name[first]) == upper[first]) ++first;
+  size_t last = upper.size() - 1;
+  while (Upper(name[last]) == upper[last]) --last;
+  if (first == last) return KeysAdjacent(Upper(name[first]), upper[first]);
+  return last == first + 1 && Upper(name[first]) == upper[last] && Upper(name[last]) == upper[first];
+}
+
 int ElementNamed(std::string_view name) {
   static constexpr std::string_view kNames[kElements] = {
       "TITLE", "PUBLISHER", "SOURCEROM", "IM2CRC", "IM1CRC", "LOCATION", "RELEASENUMBER", "SAVETYPE"};
@@ -211,6 +244,10 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     const bool exactTag = end < size && text[end] == '>';
     if (NameIs(name, "GAME")) {
       if (!exactTag) entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
+      continue;
+    }
+    if (MisspeltAs(name, "GAME")) {
+      entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
       continue;
     }
     if (NameIs(name, "ROMCRC")) {

@@ -20,6 +20,7 @@ enum class Check : size_t {
   kDateForm, kDateImpossible, kCountryCode, kCountryTrailing, kYearRange, kYearTrailing,
   kReleaseNumberStart, kIgnoreUnknown,
   kKeyNoOpening,
+  kEntryNested, kElementMisspelt, kValueComment, kValuesSwapped,
   kCount
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "host/exit_status.h"
 #include "host/list_scan.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
@@ -17,7 +18,7 @@ namespace quorvel::probe {
 namespace m = msg::lint;
 namespace {
 
-constexpr int kExitClean = 0, kExitFound = 1, kExitUsage = 2, kExitUnreadable = 3, kExitUnwritable = 4;
+constexpr int kExitClean = kExitDone, kExitUnreadable = kExitUnavailable;
 
 // Paths as the system gave them: natively mostly UTF-8, on Windows the ANSI code page.
 std::string ShownPath(const std::string &path) { return TerminalText(path); }
@@ -87,10 +88,7 @@ int RunLint(const Options &options) {
     return kExitUnreadable;
   }
   if (written) written = WriteUtf8(Stream::Out, out);
-  if (!written) {
-    WriteUtf8(Stream::Err, Say(m::kWriteError));
-    return kExitUnwritable;
-  }
+  if (!written) return OutputFailed();  // with the system's reason, as the table's output says it
   const std::string ignored =
       counts.ignored == 0 ? std::string() : Say(m::kSummaryIgnored, {std::to_string(counts.ignored)});
   auto count = [](size_t n, const Message &one, const Message &many) {

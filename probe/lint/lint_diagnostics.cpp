@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 #include "columns/column_rules.h"
+#include "lint/checks_date.h"
+#include "lint/checks_markup.h"
+#include "lint/encoding_reading.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
 #include "lookup/value_handover.h"
@@ -156,6 +160,38 @@ bool FullWidthNumber(std::string_view cp932) {
   return digit && fullWidth;
 }
 
+// One of the five entities without its ';' ("&amp Jerry"), which the plug-in leaves as
+// written: its offset or npos, *length its length.
+size_t UnterminatedEntity(std::string_view raw, size_t *length) {
+  static constexpr std::string_view kNames[] = {"&amp", "&lt", "&gt", "&quot", "&apos"};
+  for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
+    for (std::string_view name : kNames) {
+      if (raw.substr(i, name.size()) != name) continue;
+      const size_t after = i + name.size();
+      if (after < raw.size() && (raw[after] == ';' || std::isalnum(static_cast<unsigned char>(raw[after])))) continue;
+      *length = name.size();
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A price meant as a number but with white space inside it: ASCII digits, commas, 円 and
+// spaces only, with a space between two of the others ("1,980 円", "1 980円").
+bool SpacedNumber(std::string_view cp932) {
+  const std::string_view inner = Trim(cp932);
+  bool digit = false, space = false;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const char c = inner[i];
+    if (IsDigit(c)) digit = true;
+    else if (c == ' ' || c == '\t') space = true;
+    else if (c == ',') continue;
+    else if (inner.substr(i, 2) == "\x89\x7E") ++i;  // 円
+    else return false;
+  }
+  return digit && space;
+}
+
 // "&amp;" followed by an entity's name: escaped twice.
 size_t DoubleEscape(std::string_view raw, size_t *length) {
   static constexpr std::string_view kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "#"};
@@ -185,9 +221,24 @@ std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
 // The keys the first pass puts in the CRC index, in the same order in both passes.
 bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
 
+// The entry's first "</GAME>" outside comments (one inside a comment is commented out),
+// or npos. Comments and markers both come in text order: one cursor walks the comments.
+size_t EntryClosing(const Entry &entry, std::string_view text) {
+  size_t c = 0;
+  for (size_t at = FindClosingMarker(text); at != std::string_view::npos; at = FindClosingMarker(text, at + 1)) {
+    while (c < entry.comments.size() && entry.comments[c].end <= at) ++c;
+    if (c == entry.comments.size() || at < entry.comments[c].begin) return at;
+  }
+  return std::string_view::npos;
+}
+
 bool AfterInexactMarker(const Entry &entry, size_t line) {
   return !entry.inexactMarkers.empty() && line >= entry.inexactMarkers.front().line;
 }
+
+// After a second key, elements written again are most likely another game's that lacks
+// its <GAME>: that one mistake is named at the key, not once per element.
+bool AfterSecondKey(const Entry &entry, size_t line) { return entry.keys.size() > 1 && line >= entry.keys[1].line; }
 
 // --- the run -----------------------------------------------------------------------------
 class Linter {
@@ -198,7 +249,7 @@ class Linter {
   size_t lastMarkerLine() const { return lastMarker_; }
 
  private:
-  void Add(size_t line, Check check, std::string message) {
+  void Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
     if (Hidden(check)) return;
@@ -210,6 +261,26 @@ class Linter {
     }
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
+    if (claims.empty()) return;
+    Diagnostic &added = out_->back();
+    added.claims = std::move(claims);
+    added.claimKey = std::string(claimKey_);
+    added.claimKeyLine = claimKeyLine_;
+    added.claimUtf8 = reading_;
+  }
+  // A claim of what the host shows in one column, from the entry's view or a value's cell.
+  static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
+  // The whole row: this entry's data, as a host asking for the claim's key gets it.
+  std::vector<Claim> RowClaims(bool quoted) {
+    std::vector<Claim> row;
+    const EntryCells &view = View();
+    for (size_t c = 0; c < kColumns; ++c) row.push_back({c, view.cells[c], quoted});
+    row.push_back({kNumericPriceColumn, view.numericPrice, quoted});
+    return row;
+  }
+  void ClaimFor(std::string_view pieceText, const Key &key) {
+    claimKey_ = pieceText.substr(key.begin, key.end - key.begin);
+    claimKeyLine_ = key.line;
   }
 
  public:
@@ -247,10 +318,10 @@ class Linter {
   void CheckKeys(const Entry &entry);
   void CheckElements(const Entry &entry);
   void CheckValue(size_t e, const Element &element);
-  void CheckEncoding(const char *name, std::string_view raw, size_t valueLine);
-  void CheckCharacters(const char *name, std::string_view raw, size_t valueLine);
-  void CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered, size_t line);
-  void CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line);
+  bool CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  void CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  void CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
+  void CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
 
   const ListFacts &facts_;
   std::vector<Diagnostic> *out_;
@@ -259,11 +330,52 @@ class Linter {
   const Key *labelKey_ = nullptr;
   size_t lastMarker_ = 0;  // line of the latest "<GAME>", 0 before the first
   size_t keyNumber_ = 0;  // of the next key the index holds, counted as GatherFacts adds them
+  // How the values are judged: as the plug-in reads them, or, where the whole list is
+  // read in the wrong encoding (said once at the top), as they are meant.
+  bool reading_ = false;
+  // The entry's cells in that reading, computed when a message first needs them (most
+  // entries need none, and a value's own cell is computed where it is checked).
+  const EntryCells &View() {
+    if (!viewed_) view_ = ViewEntry(*entry_, piece_->text, reading_);
+    viewed_ = true;
+    return view_;
+  }
+  const Entry *entry_ = nullptr;
+  EntryCells view_;
+  bool viewed_ = false;
+  std::string_view claimKey_;
+  size_t claimKeyLine_ = 0;
+  // An entry cut short by a <GAME> before its </GAME> is named once, at that marker; the
+  // entry that marker begins then holds the rest of the cut one, which is not its own.
+  size_t markersSeen_ = 0;
+  bool cutShort_ = false, cutInComment_ = false;  // said of the entry before this one
+  bool swallowed_ = false;  // this entry is only a marker inside a comment, holding the cut entry's rest
+  size_t tailLine_ = 0;     // from here on (the first </GAME>), the cut entry's elements; 0: none
+  // Values of this entry in the other encoding: one is named alone, several (an entry
+  // pasted from a list in the other encoding) in one line.
+  struct Stray {
+    size_t line = 0;
+    size_t column = 0;
+    std::string alone, item;  // the message for it alone, and its part of the entry's
+    Cell cell;
+  };
+  std::vector<Stray> strays_;
+  bool straysUtf8_ = false;
+  void SayStrays();
+  bool swapped_ = false;  // this entry's IM2CRC and IM1CRC are swapped, said once
+  void CheckSwapped(const Entry &entry);
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   piece_ = &piece;
+  labelKey_ = nullptr;
   crc_ = entry.keys.empty() ? kNoCrc : KeyLabel(piece.text, entry.keys.front());
+  reading_ = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
+  entry_ = &entry;
+  viewed_ = false;
+  claimKey_ = {};
+  claimKeyLine_ = 0;
+  if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
@@ -271,31 +383,51 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     }
     for (const Key &key : entry.keys) {
       if (IndexedKey(key, piece.text.substr(key.begin, key.end - key.begin))) ++keyNumber_;
+      if (Hidden(Check::kKeyBeforeMarker)) continue;
       crc_ = KeyLabel(piece.text, key);
-      Add(key.line, Check::kKeyBeforeMarker, Say(m::kKeyBeforeMarker));
+      ClaimFor(piece.text, key);
+      Add(key.line, Check::kKeyBeforeMarker,
+          Say(m::kKeyBeforeMarker, {ShownCell(0, View().cells[0])}), RowClaims(true));
     }
     return;
   }
   lastMarker_ = entry.markerLine;
+  ++markersSeen_;
+  swallowed_ = cutShort_ && cutInComment_ && entry.markerInComment && entry.keys.empty();
+  tailLine_ = 0;
+  if (cutShort_) {
+    const size_t close = EntryClosing(entry, piece.text);
+    if (close != std::string_view::npos) tailLine_ = LineAt(piece.text, piece.line, close);
+  }
+  cutShort_ = cutInComment_ = false;
   for (const InexactMarker &marker : entry.inexactMarkers) {
     // Labelled by the CRC that follows the marker: that is the game shown wrongly.
     const std::string own = crc_;
+    const Key *shownWrongly = nullptr;
     for (const Key &key : entry.keys) {
       if (key.line < marker.line) continue;
       if (const std::string label = KeyLabel(piece.text, key); label != kNoCrc) crc_ = label;
+      shownWrongly = &key;
       break;
     }
-    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}));
+    std::vector<Claim> claims;
+    if (shownWrongly != nullptr) {
+      ClaimFor(piece.text, *shownWrongly);
+      claims = RowClaims(false);
+    }
+    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}),
+        std::move(claims));
     crc_ = own;
+    if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
-  if (entry.markerInComment) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  if (entry.markerInComment && !swallowed_) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
   CheckKeys(entry);
   CheckElements(entry);
 }
 
 void Linter::CheckKeys(const Entry &entry) {
   if (entry.keys.empty()) {
-    Add(entry.markerLine, Check::kKeyMissing, Say(m::kKeyMissing));
+    if (!swallowed_) Add(entry.markerLine, Check::kKeyMissing, Say(m::kKeyMissing));
     return;
   }
   const std::string expected = Say(m::kKeyExpected);
@@ -314,7 +446,9 @@ void Linter::CheckKeys(const Entry &entry) {
     // a key cut short by a '<' and found again by its closing tag is one key.
     const bool resumed = key.noOpening && k > 0 && !entry.keys[k - 1].closed;
     if (k > 0 && !resumed && !AfterInexactMarker(entry, key.line) && !Hidden(Check::kKeySecond)) {
-      Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}));
+      ClaimFor(piece_->text, key);
+      Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}), RowClaims(false));
+      ClaimFor(piece_->text, entry.keys.front());
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
@@ -362,61 +496,151 @@ void Linter::CheckKeys(const Entry &entry) {
   crc_ = KeyLabel(piece_->text, entry.keys.front());
 }
 
+// A sale date in IM2CRC and a price in IM1CRC: one mistake, named once, rather than a
+// date in the wrong form and a price that reads as a date.
+void Linter::CheckSwapped(const Entry &entry) {
+  swapped_ = false;
+  const Element &price = entry.elements[kIm2Crc], &date = entry.elements[kIm1Crc];
+  if (!price.found || !price.closed || !date.found || !date.closed) return;
+  auto rawOf = [&](const Element &element) {
+    return piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
+  };
+  // Most prices hold no 年 in either encoding: no need to convert them.
+  const std::string_view priceRaw = rawOf(price);
+  if (priceRaw.find("\xE5\xB9\xB4") == std::string_view::npos && priceRaw.find("\x94\x4E") == std::string_view::npos) {
+    return;
+  }
+  const std::string priceValue = DeliveredValue(rawOf(price), reading_), dateValue = DeliveredValue(rawOf(date), reading_);
+  if (!ParseDate(Trim(columns::ScratchCut(priceValue))) || ParseDate(Trim(columns::ScratchCut(dateValue)))) return;
+  const std::string_view dateAsPrice = Trim(dateValue);
+  if (dateAsPrice.empty() || !IsDigit(dateAsPrice.front())) return;
+  swapped_ = true;
+  const Cell &priceCell = View().cells[kIm2Crc], &dateCell = View().cells[kIm1Crc];
+  Add(std::min(price.openLine, date.openLine), Check::kValuesSwapped,
+      Say(m::kValuesSwapped, {Quote(rawOf(price)), ShownCell(kIm2Crc, priceCell), Quote(rawOf(date)),
+                              ShownCell(kIm1Crc, dateCell)}),
+      {Claim{kIm2Crc, priceCell, true}, Claim{kIm1Crc, dateCell, true}});
+}
+
 void Linter::CheckElements(const Entry &entry) {
+  CheckSwapped(entry);
   std::string missing, columns;
+  std::vector<Claim> missingClaims;
   const std::string separator = Say(m::kListSeparator);
   for (size_t e = 0; e < kElements; ++e) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
+    std::string_view written;  // a misspelt name in place of this element's
     if (!element.found) {
+      const Cell &cell = View().cells[e];
       if (element.selfClosingLine != 0) {
-        Add(element.selfClosingLine, Check::kElementSelfClosing, Say(m::kElementSelfClosing, {name, Column(e)}));
+        Add(element.selfClosingLine, Check::kElementSelfClosing,
+            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
       } else if (element.attributedLine != 0) {
-        Add(element.attributedLine, Check::kElementAttributes, Say(m::kElementAttributes, {name, Column(e)}));
+        Add(element.attributedLine, Check::kElementAttributes,
+            Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+      } else if (const size_t at = FindMisspeltTag(piece_->text, entry.marked ? 6 : 0, name, &written);
+                 at != std::string_view::npos) {
+        Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
+            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
       } else {
         missing += (missing.empty() ? "" : separator) + name;
         columns += (columns.empty() ? "" : separator) + Column(e);
+        missingClaims.push_back({e, cell, true});
       }
       continue;
     }
     if (!element.closed) {
-      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e)}));
+      const Cell &cell = View().cells[e];
+      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}),
+          Claims(e, cell));
       continue;
     }
-    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine)) {
+    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
+        !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
       Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
     }
     CheckValue(e, element);
   }
-  if (!missing.empty()) Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns}));
+  SayStrays();
+  // Only in a list that closes its entries: one that never writes </GAME> is read the
+  // same by the plug-in, and a missing element there is just missing.
+  if (!missing.empty() && !swallowed_ && EntryClosing(entry, piece_->text) == std::string_view::npos &&
+      markersSeen_ < facts_.markers && facts_.closedEntries * 2 > facts_.markers) {
+    // The entry never closed before the next <GAME> began: that marker, nested or
+    // inside a comment, cut it short, and what it misses comes after it.
+    const size_t next = LineAt(piece_->text, piece_->line, piece_->text.size());
+    const bool inComment = !entry.comments.empty() && entry.comments.back().end == piece_->text.size();
+    const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
+    Add(next, Check::kEntryNested,
+        Say(inComment ? m::kEntryNestedComment : m::kEntryNested,
+            {"", Number(entry.markerLine), missing, columns, shown}),
+        std::move(missingClaims));
+    cutShort_ = true;
+    cutInComment_ = inComment;
+    return;
+  }
+  if (!missing.empty() && !swallowed_) {
+    const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
+    Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
+        std::move(missingClaims));
+  }
 }
 
-void Linter::CheckEncoding(const char *name, std::string_view raw, size_t valueLine) {
+bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
+  const char *name = kElementNames[e];
+  // A value is in the other encoding only when that alone makes sense of it: half-width
+  // katakana or the ED/EE kanji that happen to be valid UTF-8 are the list's own.
+  const bool own = reading_;  // the encoding the list is in (or read in, when that agrees)
+  if (!InOtherEncoding(raw, own)) return false;
+  const bool valueUtf8 = !own;
   const size_t bad = FirstInvalidUtf8(raw);
-  const bool valid = bad == std::string_view::npos;
-  const size_t line = LineAt(raw, valueLine, valid ? 0 : bad);
+  size_t at = bad;
+  if (at == std::string_view::npos) {
+    at = 0;
+    while (at < raw.size() && static_cast<unsigned char>(raw[at]) < 0x80) ++at;
+  }
+  const size_t line = LineAt(raw, valueLine, at);
+  const std::string bytes = valueUtf8 ? "" : HexBytes(raw.substr(at, 4));
+  // What the host shows, from the value's cell: a garbled text, or for a sale date
+  // NoValue more often than not.
+  const std::string shows = HostShows(e, cell);
+  const Message *message = nullptr;
   if (facts_.Mismatch()) {
     // The list as a whole is read in the wrong encoding: that was said once at the top,
     // and the values it garbles are counted there, not named one by one. A value in the
     // other encoding than the rest is named here: it breaks once the list is fixed.
-    if (valid == facts_.BytesUtf8()) return;
-    const std::string fixed = valid ? ShowCut(raw, false) : ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
-    Add(line, Check::kEncodingStray,
-        Say(valid ? m::kStrayUtf8InCp932 : m::kStrayCp932InUtf8,
-            {name, QuoteValue(raw, valid), valid ? "" : HexBytes(raw.substr(bad, 4)), fixed}));
-    return;
+    message = valueUtf8 ? &m::kStrayUtf8InCp932 : &m::kStrayCp932InUtf8;
+  } else {
+    message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  if (facts_.pluginUtf8 && !valid) {
-    const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
-    Add(line, Check::kEncodingStray,
-        Say(m::kStrayNotUtf8, {name, QuoteValue(raw, false), HexBytes(raw.substr(bad, 4)), shown}));
-  } else if (!facts_.pluginUtf8 && valid) {
-    Add(line, Check::kEncodingStray,
-        Say(m::kStrayUtf8, {name, QuoteValue(raw, true), "", ShowCut(raw, false)}));
-  }
+  strays_.push_back({line, e, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
+                     Say(m::kStrayItem, {name, QuoteValue(raw, valueUtf8), shows}), cell});
+  straysUtf8_ = valueUtf8;
+  return true;
 }
 
-void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valueLine) {
+void Linter::SayStrays() {
+  if (strays_.size() == 1) {
+    Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
+  } else if (strays_.size() > 1) {
+    std::string items;
+    std::vector<Claim> claims;
+    for (const Stray &stray : strays_) {
+      items += (items.empty() ? "" : Say(m::kListSeparator)) + stray.item;
+      claims.push_back({stray.column, stray.cell, true});
+    }
+    const std::string theirs = Say(straysUtf8_ ? m::kUtf8Name : m::kCp932Name);
+    const std::string ours = Say(straysUtf8_ ? m::kCp932Name : m::kUtf8Name);
+    Add(strays_.front().line, Check::kEncodingStray,
+        Say(facts_.Mismatch() ? m::kStrayEntryOnceFixed : m::kStrayEntry, {Number(strays_.size()), theirs, items, ours}),
+        std::move(claims));
+  }
+  strays_.clear();
+}
+
+void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell) {
+  const char *name = kElementNames[e];
   // Only a character code page 932 lacks, or has only a look-alike for, changes on the
   // way; every one of them is named.
   std::string missing, approximated;
@@ -441,7 +665,24 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
       if (std::find(named.begin(), named.end(), cp) == named.end()) {
         if (named.size() < kNamedCharacters) {
           named.push_back(cp);
-          list += (list.empty() ? "" : " ") + Show(character) + " (" + CodePointName(cp) + ")";
+          std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+          // Characters that Japanese text often holds in the form code page 932 lacks, and
+          // the form it has: the wave dash and its kin as other systems map Shift_JIS.
+          static constexpr std::pair<char32_t, const char *> kCounterparts[] = {
+              {0x301C, "\xEF\xBD\x9E"}, {0x2212, "\xEF\xBC\x8D"}, {0x2016, "\xE2\x88\xA5"}, {0x2014, "\xE2\x80\x95"}};
+          for (const auto &[from, to] : kCounterparts) {
+            if (cp != from || !lacked) continue;
+            size_t toLength = 0;
+            item += " \xE2\x86\x92 " + std::string(to) + " (" + CodePointName(CodePointAt(to, 0, &toLength)) + ")";
+          }
+          if (!lacked) {
+            // Which character it becomes, to write instead: 〜 (U+301C) is shown as ～ (U+FF5E).
+            const std::string shown = Cp932ToUtf8(becomes);
+            size_t shownLength = 0;
+            const char32_t shownCp = shown.empty() ? 0 : CodePointAt(shown, 0, &shownLength);
+            item += " \xE2\x86\x92 " + ShowText(shown, true) + (shownCp >= 0x80 ? " (" + CodePointName(shownCp) + ")" : "");
+          }
+          list += (list.empty() ? "" : " ") + item;
         } else if (named.size() == kNamedCharacters) {
           named.push_back(0);  // the mark that "…" was added
           list += " \xE2\x80\xA6";
@@ -453,70 +694,113 @@ void Linter::CheckCharacters(const char *name, std::string_view raw, size_t valu
   }
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
-  const std::string shown = ShowCut(platform::Utf8ToCp932Portable(QuotedPart(raw)), false);
-  if (!missing.empty()) Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shown}));
+  const std::string shows = HostShows(e, cell);
+  if (!missing.empty()) {
+    const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
+    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+  }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shown}));
+    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
+        Claims(e, cell));
   }
 }
 
-void Linter::CheckDate(const char *name, std::string_view raw, const std::string &delivered, size_t line) {
-  const Cell cell = ViewCell(kIm1Crc, delivered);
-  const std::string shownText = cell.result >= 0 ? Cp932ToUtf8(cell.text) : "";
+void Linter::CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line) {
+  const char *name = kElementNames[kIm1Crc];
   const std::optional<WrittenDate> date = ParseDate(Trim(columns::ScratchCut(delivered)));
   if (date) {
     const std::string meant = Canonical(*date);
     if (cell.result < 0 || cell.text != meant) {
-      Add(line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShowText(shownText, true), meant}));
+      Add(line, Check::kDateForm, Say(m::kDateShownWrong, {name, Quote(raw), ShownCell(kIm1Crc, cell), meant}),
+          Claims(kIm1Crc, cell));
     } else if (!OnTheCalendar(*date)) {
-      Add(line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), meant}));
+      Add(line, Check::kDateImpossible, Say(m::kDateImpossible, {name, Quote(raw), ShownCell(kIm1Crc, cell)}),
+          Claims(kIm1Crc, cell));
     }
     return;
   }
-  const std::string shows = cell.result >= 0 ? Say(m::kShowsDate, {ShowText(shownText, true)}) : Say(m::kShowsNoDate);
-  Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}));
+  const std::string shows = Say(cell.result >= 0 ? m::kShowsDate : m::kShowsNoDate, {ShownCell(kIm1Crc, cell)});
+  DateFixes fixes;
+  const std::optional<std::string> meant =
+      SuggestDate(Cp932ToUtf8(columns::ScratchCut(delivered)), &fixes);
+  if (!meant) {
+    Add(line, Check::kDateForm, Say(m::kDateForm, {name, Quote(raw), shows}), Claims(kIm1Crc, cell));
+    return;
+  }
+  std::string hints;
+  for (const auto &[made, hint] : {std::pair{fixes.era, &m::kHintEra}, std::pair{fixes.fullWidth, &m::kHintDigits},
+                                   std::pair{fixes.weekday, &m::kHintWeekday}}) {
+    if (made) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(*hint);
+  }
+  if (!hints.empty()) hints = Say(m::kDateHints, {hints});
+  Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
+      Claims(kIm1Crc, cell));
 }
 
-void Linter::CheckNumbers(size_t e, const char *name, std::string_view raw, const std::string &delivered,
+void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell,
                           size_t line) {
+  const char *name = kElementNames[e];
   const std::string_view cut = columns::ScratchCut(delivered);
   const columns::LeadingNumber number = columns::ReadLeadingNumber(cut);
   std::string_view trailing;
   if (number.digits) trailing = Trim(cut.substr(number.end));
   const std::string value = std::to_string(number.value);
   if (e == kLocation) {
-    const std::string_view country = columns::LocationText(number.value);
-    const std::string shows = country.empty() ? Say(m::kShowsNoCountry) : Say(m::kShowsCountry, {country});
+    const std::string shows = Say(cell.result >= 0 ? m::kShowsCountry : m::kShowsNoCountry, {ShownCell(e, cell)});
     if (raw.empty()) {
-      Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!number.digits) {
-      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}));
-    } else if (country.empty()) {
-      Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}));
+      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
+    } else if (cell.result < 0) {
+      Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!trailing.empty()) {
       Add(line, Check::kCountryTrailing,
-          Say(m::kCountryTrailing, {name, Quote(raw), value, country, ShowText(Cp932ToUtf8(trailing), true)}));
+          Say(m::kCountryTrailing, {name, Quote(raw), value, ShownCell(e, cell), ShowText(Cp932ToUtf8(trailing), true)}),
+          Claims(e, cell));
     }
     return;
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
-    const int32_t result = columns::YearResult(cut);
     if (!number.digits) {
-      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw)}));
-    } else if (result < 0) {
-      Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value}));
+      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
+    } else if (cell.result < 0) {
+      Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
+          Claims(e, cell));
     } else if (!trailing.empty()) {
       Add(line, Check::kYearTrailing,
-          Say(m::kYearTrailing, {name, Quote(raw), value, "", ShowText(Cp932ToUtf8(trailing), true)}));
+          Say(m::kYearTrailing, {name, Quote(raw), ShownCell(e, cell), "", ShowText(Cp932ToUtf8(trailing), true)}),
+          Claims(e, cell));
     }
     return;
   }
   // RELEASENUMBER
-  if (ViewCell(kReleaseNumber, delivered).result == QUORVEL_BAD_VALUE) {
+  const auto fullWidthDigit = [](std::string_view c) {
+    return c.size() >= 2 && c[0] == '\x82' && static_cast<unsigned char>(c[1]) >= 0x4F &&
+           static_cast<unsigned char>(c[1]) <= 0x58;
+  };
+  if (cell.result == QUORVEL_BAD_VALUE && fullWidthDigit(cut)) {
+    // What was meant is plain: the same digits in ASCII.
+    std::string ascii;
+    for (size_t i = 0; i < cut.size();) {
+      const size_t length = Cp932CharLength(cut, i);
+      const std::string_view c = cut.substr(i, length);
+      ascii += fullWidthDigit(c) ? std::string(1, static_cast<char>('0' + (static_cast<unsigned char>(c[1]) - 0x4F)))
+                                 : std::string(c);
+      i += length;
+    }
     Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberStart,
-            {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true)}));
+        Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(ascii), true), HostShows(e, cell)}),
+        Claims(e, cell));
+  } else if (cell.result == QUORVEL_BAD_VALUE && IsXmlSpace(cut.front())) {
+    Add(line, Check::kReleaseNumberStart,
+        Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
+        Claims(e, cell));
+  } else if (cell.result == QUORVEL_BAD_VALUE) {
+    Add(line, Check::kReleaseNumberStart,
+        Say(m::kReleaseNumberStart, {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
+                                     HostShows(e, cell)}),
+        Claims(e, cell));
   }
 }
 
@@ -529,11 +813,7 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // Where the whole list is read in the wrong encoding, that was said once at the top;
   // the values are then judged as they are meant, so that other mistakes still show and
   // the garbling is not reported once per value.
-  const bool utf8 = facts_.Mismatch() ? facts_.BytesUtf8() : facts_.pluginUtf8;
-  if (!lookup::IsAscii(raw)) {
-    CheckEncoding(name, raw, valueLine);
-    if (utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(name, raw, valueLine);
-  }
+  const bool utf8 = reading_;
   // The first three columns' checks read only the ends of the handed-over value and
   // whether it holds a line break. For a value of megabytes (most of a hostile list) a
   // stand-in with the same ends and breaks is handed over instead of a copy of it all: CR
@@ -541,36 +821,65 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // ends come out of the value's first and last bytes alone.
   const std::string delivered = e < kIm2Crc && raw.size() > kLongValue ? SameEndsAndBreaks(raw, utf8)
                                                                         : DeliveredValue(raw, utf8);
+  // What the host shows for this column: every claim below quotes it (for a value of
+  // megabytes, from its stand-in, whose start is all that a message quotes).
+  const Cell cell = ViewCell(e, delivered);
+  if (!lookup::IsAscii(raw)) {
+    const bool stray = CheckEncoding(e, raw, valueLine, cell);
+    if (!stray && utf8 && FirstInvalidUtf8(raw) == std::string_view::npos) CheckCharacters(e, raw, valueLine, cell);
+  }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
-    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), Show(raw)}));
+    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell));
   } else {
     std::string_view written;
-    const size_t amp = FirstUnknownEntity(raw, &written);
+    size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written)}));
+      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
+          Claims(e, cell));
+    } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
+      const std::string_view entity = raw.substr(amp, length);
+      Add(lineAt(amp), Check::kEntityUnknown,
+          Say(m::kEntityUnterminated, {name, Quote(raw), Show(entity), HostShows(e, cell), Show(entity) + ";"}),
+          Claims(e, cell));
     }
+  }
+  const size_t comment = raw.find("<!--");
+  if (comment != std::string_view::npos) {
+    Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
+        Claims(e, cell));
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
   if (twice != std::string_view::npos) {
     const std::string_view fragment = raw.substr(twice, doubleLength);
-    Add(lineAt(twice), Check::kEntityDouble,
-        Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), Show(lookup::DecodeEntities(fragment))}));
+    Add(lineAt(twice), Check::kEntityDouble, Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}),
+        Claims(e, cell));
   }
   if (e <= kIm2Crc && !delivered.empty() &&
-      (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) || delivered.find_first_of("\r\n") != std::string::npos)) {
-    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}));
+      (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) ||
+       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos)) {
+    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
+        {Claim{e, cell, false}});
   }
   if (e == kIm2Crc && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
-        Say(m::kPriceNotNumeric, {name, Quote(raw), ShowText(Cp932ToUtf8(numeric.text), true)}));
+        Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+        Claims(kNumericPriceColumn, numeric));
+  } else if (e == kIm2Crc && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
+    const Cell numeric = ViewNumericPrice(delivered);
+    Add(element.openLine, Check::kPriceNotNumeric,
+        Say(m::kPriceSpaced, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+        Claims(kNumericPriceColumn, numeric));
   }
-  // Messages about the value as a whole point at its opening tag.
-  if (e == kIm1Crc && !raw.empty()) CheckDate(name, raw, delivered, element.openLine);
-  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, name, raw, delivered, element.openLine);
+  // Messages about the value as a whole point at its opening tag. A value in the other
+  // encoding was named for that: its garbled date or number is the same mistake.
+  if (!strays_.empty() && strays_.back().column == e) return;
+  if (e == kIm1Crc && swapped_) return;
+  if (e == kIm1Crc && !raw.empty()) CheckDate(raw, delivered, cell, element.openLine);
+  if (e == kLocation || e == kReleaseNumber || e == kSaveType) CheckNumbers(e, raw, delivered, cell, element.openLine);
 }
 
 // The "UTF-8" that decides, and what surrounds it.
@@ -590,6 +899,28 @@ ListFacts::Why WhereIs(const Entry &entry, const Piece &piece, size_t at) {
     }
   }
   return ListFacts::Why::kElsewhere;
+}
+
+// The declaration, where the list begins with one (after a byte-order mark and white
+// space), and the encoding it names.
+void ReadDeclaration(const Piece &piece, ListFacts *facts) {
+  const std::string_view text = piece.text;
+  size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (at < text.size() && IsXmlSpace(text[at])) ++at;
+  if (text.substr(at, 5) != "<?xml") return;
+  const size_t end = text.find("?>", at);
+  if (end == std::string_view::npos || end - at > 200) return;
+  const std::string_view declaration = text.substr(at, end + 2 - at);
+  facts->declarationLine = LineAt(text, piece.line, at);
+  facts->declaration = ShowText(declaration, FirstInvalidUtf8(declaration) == std::string_view::npos);
+  const size_t name = declaration.find("encoding");
+  if (name == std::string_view::npos) return;
+  size_t i = name + 8;
+  while (i < declaration.size() && (IsXmlSpace(declaration[i]) || declaration[i] == '=')) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return;
+  const size_t close = declaration.find(declaration[i], i + 1);
+  if (close == std::string_view::npos) return;
+  facts->declaredEncoding = ShowText(declaration.substr(i + 1, close - i - 1), true);
 }
 
 bool AllBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsXmlSpace); }
@@ -634,7 +965,10 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
   std::optional<uint64_t> nameAt, declarationEnd;
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
-    if (piece.offset == 0) facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (piece.offset == 0) {
+      facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
+      ReadDeclaration(piece, facts);
+    }
     if (!AllBlank(piece.text)) facts->blank = false;
     if (!nameAt) {
       const size_t name = FindUtf8Name(piece.text);
@@ -649,6 +983,7 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       if (end != std::string_view::npos) declarationEnd = piece.offset + end;
     }
     if (entry.marked) ++facts->markers;
+    if (entry.marked && EntryClosing(entry, piece.text) != std::string_view::npos) ++facts->closedEntries;
     for (const Key &key : entry.keys) {
       const std::string_view raw = piece.text.substr(key.begin, key.end - key.begin);
       if (IndexedKey(key, raw)) facts->crcs.Add(*CrcIndex::KeyOf(raw), key.line, key.inComment);
@@ -658,10 +993,14 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       if (!element.found || !element.closed) continue;
       const std::string_view raw = piece.text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
       if (lookup::IsAscii(raw)) continue;
-      if (FirstInvalidUtf8(raw) == std::string_view::npos) {
-        if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
-      } else if (facts->otherValues++ == 0) {
-        facts->firstOtherLine = element.openLine;
+      switch (ReadingOf(raw)) {
+        case Reading::kUtf8:
+          if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
+          break;
+        case Reading::kCp932:
+          if (facts->otherValues++ == 0) facts->firstOtherLine = element.openLine;
+          break;
+        case Reading::kEither: ++facts->eitherValues; break;
       }
     }
   }
@@ -709,7 +1048,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   }
   // The encoding, once, at the line that decides it.
   if (facts.Mismatch()) {
-    const size_t all = facts.utf8Values + facts.otherValues;
+    const size_t all = facts.NonAsciiValues();
     if (facts.pluginUtf8) {
       std::string why;
       switch (facts.why) {
@@ -721,12 +1060,19 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       const std::string fix = facts.why == ListFacts::Why::kDeclaration
                                   ? Say(m::kFixDeclaredUtf8)
                                   : Say(m::kFixStrayUtf8Name, {Number(facts.utf8NameLine)});
-      const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.otherValues), Count(all), fix});
+      const std::string message = Say(m::kReadAsUtf8ButNot, {why, Count(facts.GarbledValues()), Count(all), fix});
       found.push_back({std::max<size_t>(facts.utf8NameLine, 1), Check::kEncodingMismatch, kNoCrc, message});
     } else {
-      std::string message = Say(m::kUtf8ButNotRead, {Say(m::kNoUtf8Name), Count(facts.utf8Values), Count(all)});
+      // Named at the declaration where one stands: it is what to change.
+      const bool declared = facts.declarationLine != 0;
+      const std::string why = !declared                       ? Say(m::kNoUtf8Name)
+                              : facts.declaredEncoding.empty() ? Say(m::kDeclaresNone)
+                                                               : Say(m::kDeclaresOther, {facts.declaredEncoding});
+      const std::string fix =
+          declared ? Say(m::kFixChangeDeclaration, {facts.declaration}) : Say(m::kFixAddDeclaration);
+      std::string message = Say(m::kUtf8ButNotRead, {why, Count(facts.GarbledValues()), Count(all), fix});
       if (facts.bom) message += Say(m::kWithBom);
-      found.push_back({1, Check::kEncodingMismatch, kNoCrc, message});
+      found.push_back({declared ? facts.declarationLine : 1, Check::kEncodingMismatch, kNoCrc, message});
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});

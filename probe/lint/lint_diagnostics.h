@@ -68,12 +68,27 @@ class MemorySource : public PieceSource {
   bool first_ = true;
 };
 
+// What a diagnostic says the host shows for one column, as the cell view computed it.
+struct Claim {
+  size_t column = 0;  // 0-7 as the host's columns, or kNumericPriceColumn
+  Cell cell;
+  bool quoted = true;  // the message quotes it (ShownCell); false: said of the whole row
+};
+
 struct Diagnostic {
   size_t line = 1;   // 1-based: the line of the faulty markup or element
   Check check{};
   std::string crc;     // the entry's CRC as UTF-8, "-" when there is none
   std::string message; // UTF-8, in the language of this run
   size_t hidden = 0;   // more of the same kind in the entry, counted in the message only
+  // The cells the message claims, for the key written at claimKeyLine as claimKey (its
+  // bytes), with the list read as UTF-8 or not (claimUtf8: where the whole list is read
+  // in the wrong encoding, what the host shows once that is fixed). Kept so that a test
+  // can hold every claim to the real exports.
+  std::vector<Claim> claims{};
+  std::string claimKey{};
+  size_t claimKeyLine = 0;
+  bool claimUtf8 = false;
 };
 
 // What the first pass learns.
@@ -84,18 +99,32 @@ struct ListFacts {
   enum class Why { kNone, kDeclaration, kComment, kValue, kElsewhere } why = Why::kNone;
   size_t utf8NameLine = 0;
   bool bom = false;
-  // Values of the eight elements that hold a byte above 0x7F.
-  size_t utf8Values = 0, otherValues = 0;
+  // Values of the eight elements that hold a byte above 0x7F, by the reading that makes
+  // sense of them (lint/encoding_reading.h): only UTF-8, only code page 932, or both.
+  size_t utf8Values = 0, otherValues = 0, eitherValues = 0;
   size_t firstUtf8Line = 0, firstOtherLine = 0;
   size_t markers = 0;
+  size_t closedEntries = 0;  // entries with a "</GAME>" of their own (outside comments)
+  // The XML declaration "<?xml ... ?>" at the start of the list, if any: its line, its
+  // text (cut) and the encoding it names ("" for none).
+  size_t declarationLine = 0;
+  std::string declaration, declaredEncoding;
   bool blank = true;  // nothing but white space before the end of the text
   CrcIndex crcs;
 
-  bool HasNonAscii() const { return utf8Values + otherValues > 0; }
-  // What the bytes are: UTF-8 when most values say so. A byte-order mark is mentioned,
-  // never counted: the plug-in does not look at it, and an editor may have put it before
-  // code page 932 text.
-  bool BytesUtf8() const { return utf8Values > otherValues; }
+  bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }
+  size_t NonAsciiValues() const { return utf8Values + otherValues + eitherValues; }
+  // What the bytes are: UTF-8 when most values say so; on a tie, or where only values
+  // that make sense either way tell, what the plug-in reads (nothing to say then). A
+  // byte-order mark is mentioned, never counted: the plug-in does not look at it, and an
+  // editor may have put it before code page 932 text.
+  bool BytesUtf8() const {
+    if (utf8Values > otherValues) return true;
+    if (utf8Values < otherValues) return false;
+    return pluginUtf8;
+  }
+  // The values a reading in the wrong encoding garbles: those of the bytes' encoding.
+  size_t GarbledValues() const { return (BytesUtf8() ? utf8Values : otherValues) + eitherValues; }
   bool Mismatch() const { return HasNonAscii() && pluginUtf8 != BytesUtf8(); }
 };
 

@@ -44,66 +44,109 @@ inline constexpr Message kBecauseDeclaration{"its declaration names UTF-8",
 inline constexpr Message kBecauseComment{
     "there is no \"?>\" before it, and the text \"UTF-8\" stands in a comment on line {0}; the "
     "plug-in reads no XML, so any \"UTF-8\" before the first \"?>\" counts",
-    "最初の \"?>\" より前、{0} 行目のコメントに \"UTF-8\" という文字列があるため。プラグインは XML "
-    "を解釈しないので、最初の \"?>\" より前の \"UTF-8\" はどこにあっても有効です"};
+    "最初の \"?>\" より前、{0} 行目のコメントに \"UTF-8\" という文字列があるためで、プラグインは XML "
+    "を解釈せず、最初の \"?>\" より前の \"UTF-8\" はどこにあっても有効です"};
 inline constexpr Message kBecauseValue{
     "the text \"UTF-8\" stands in a value on line {0}, before any \"?>\"; the plug-in takes any "
     "\"UTF-8\" before the first \"?>\" as the declaration",
-    "最初の \"?>\" より前、{0} 行目の値に \"UTF-8\" という文字列があるため。プラグインは最初の "
+    "最初の \"?>\" より前、{0} 行目の値に \"UTF-8\" という文字列があるためで、プラグインは最初の "
     "\"?>\" より前の \"UTF-8\" をすべて宣言とみなします"};
 inline constexpr Message kBecauseElsewhere{
     "the text \"UTF-8\" stands on line {0}, before any \"?>\"",
     "最初の \"?>\" より前の {0} 行目に \"UTF-8\" という文字列があるため"};
 inline constexpr Message kFixDeclaredUtf8{
     "save the list as UTF-8, or declare its real encoding: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
-    "リストを UTF-8 で保存し直すか、実際の符号化を宣言してください: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"};
+    "リストを UTF-8 で保存し直すか、実際の文字コードを宣言してください: <?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"};
 inline constexpr Message kFixStrayUtf8Name{
     "remove the text \"UTF-8\" from line {0}, or begin the list with <?xml version=\"1.0\" "
     "encoding=\"Shift_JIS\"?> so that it comes after the first \"?>\"",
     "{0} 行目の \"UTF-8\" を消すか、リストの先頭に <?xml version=\"1.0\" encoding=\"Shift_JIS\"?> "
     "を置いて最初の \"?>\" より後ろにしてください"};
 // {0}: why not (kNoDeclaration / kDeclaresOther), {1}: UTF-8 values, {2}: all non-ASCII values
+// {3}: the fix (kFixAddDeclaration / kFixChangeDeclaration)
 inline constexpr Message kUtf8ButNotRead{
     "the list is UTF-8, but the plug-in takes every value as code page 932 ({0}): the host shows "
     "{1} of its {2} values with non-ASCII text garbled and sale dates written with 年月日 as NoValue; "
-    "begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "{3}",
     "リストは UTF-8 ですが、プラグインはすべての値をコードページ 932 として読みます（{0}）。"
     "ASCII 以外の文字を含む値 {2} 件のうち {1} 件が文字化けし、年月日で書いた発売日は NoValue "
-    "になります。リストの先頭に <?xml version=\"1.0\" encoding=\"UTF-8\"?> を置いてください"};
+    "になります。{3}"};
 inline constexpr Message kNoUtf8Name{"nothing names UTF-8 before the first \"?>\"",
                                      "最初の \"?>\" より前に UTF-8 の指定がないため"};
+// {0}: the encoding the declaration names, as written
+inline constexpr Message kDeclaresOther{"its declaration names encoding=\"{0}\"",
+                                        "宣言が encoding=\"{0}\" を指定しているため"};
+inline constexpr Message kDeclaresNone{"its declaration names no encoding",
+                                       "宣言に encoding の指定がないため"};
+inline constexpr Message kFixAddDeclaration{
+    "begin the list with <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "リストの先頭に <?xml version=\"1.0\" encoding=\"UTF-8\"?> を置いてください"};
+// {0}: the declaration as written
+inline constexpr Message kFixChangeDeclaration{
+    "change the declaration {0} to <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "宣言 {0} を <?xml version=\"1.0\" encoding=\"UTF-8\"?> に書き換えてください"};
 // {0}: the bytes of a byte-order mark
 inline constexpr Message kWithBom{" (the file even begins with a UTF-8 byte-order mark)",
                                   "（ファイル先頭には UTF-8 の BOM もあります）"};
+// What the host shows, from a cell (lint/cell_view.h). {0}: a text, a number or a
+// result code's name.
+inline constexpr Message kShownText{"\"{0}\"", "「{0}」"};
+inline constexpr Message kHostShows{"the host shows {0}", "ホストには{0}と表示されます"};
+inline constexpr Message kHostShowsCode{"the host shows {0}", "ホストでは {0} になります"};
 // In a list read in the wrong encoding as a whole, a value in the other encoding than the
 // rest. {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows once fixed
+// (kHostShows...)
 inline constexpr Message kStrayCp932InUtf8{
     "{0} {1} is code page 932 (bytes {2}), unlike the rest of the list: once the list is read as "
-    "UTF-8 the host shows \"{3}\"; write it in UTF-8",
-    "{0} {1} はコードページ 932 です（バイト列 {2}）。リストのほかの部分と符号化が違い、リストが "
-    "UTF-8 として読まれるようになるとホストには「{3}」と表示されます。UTF-8 で書いてください"};
+    "UTF-8, {3}; write it in UTF-8",
+    "{0} {1} はコードページ 932（Shift_JIS）です（バイト列 {2}）。リストのほかの部分と文字コードが違い、"
+    "リストが UTF-8 として読まれるようになると、{3}。UTF-8 で書いてください"};
 inline constexpr Message kStrayUtf8InCp932{
-    "{0} {1} is UTF-8, unlike the rest of the list: once the list is read as code page 932 the "
-    "host shows \"{3}\"; write it in code page 932",
-    "{0} {1} は UTF-8 です。リストのほかの部分と符号化が違い、リストがコードページ 932 として"
-    "読まれるようになるとホストには「{3}」と表示されます。コードページ 932 で書いてください"};
-// {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows
+    "{0} {1} is UTF-8, unlike the rest of the list: once the list is read as code page 932, {3}; "
+    "write it in code page 932",
+    "{0} {1} は UTF-8 です。リストのほかの部分と文字コードが違い、リストがコードページ 932（Shift_JIS）"
+    "として読まれるようになると、{3}。コードページ 932 で書いてください"};
+// {0}: element, {1}: quoted value, {2}: bytes, {3}: what the host shows (kHostShows...)
 inline constexpr Message kStrayNotUtf8{
-    "{0} {1} is not UTF-8 (bytes {2}), unlike the rest of the list: the host shows \"{3}\"; write it in UTF-8",
-    "{0} {1} は UTF-8 ではありません（バイト列 {2}）。リストのほかの部分と符号化が違い、ホストには"
-    "「{3}」と表示されます。UTF-8 で書いてください"};
+    "{0} {1} is not UTF-8 (bytes {2}), unlike the rest of the list: {3}; write it in UTF-8",
+    "{0} {1} は UTF-8 ではありません（バイト列 {2}）。リストのほかの部分と文字コードが違い、"
+    "{3}。UTF-8 で書いてください"};
+inline constexpr Message kStrayCp932{
+    "{0} {1} is code page 932 (bytes {2}), not UTF-8 like the rest of the list: {3}; write it in UTF-8",
+    "{0} {1} はコードページ 932（Shift_JIS）です（バイト列 {2}）。リストのほかの部分と違って UTF-8 "
+    "ではなく、{3}。UTF-8 で書いてください"};
 inline constexpr Message kStrayUtf8{
-    "{0} {1} is UTF-8, but the list is read as code page 932: the host shows \"{3}\"; write it in "
-    "code page 932 like the rest of the list",
-    "{0} {1} は UTF-8 ですが、リストはコードページ 932 として読まれます。ホストには「{3}」と表示"
-    "されます。リストのほかの部分と同じくコードページ 932 で書いてください"};
-// {0}: element, {1}: quoted value, {2}: the characters with their code points, {3}: what is shown
+    "{0} {1} is UTF-8, but the list is read as code page 932: {3}; write it in code page 932 like "
+    "the rest of the list",
+    "{0} {1} は UTF-8 ですが、リストはコードページ 932（Shift_JIS）として読まれます。{3}。"
+    "リストのほかの部分と同じくコードページ 932 で書いてください"};
+// An entry pasted from a list in the other encoding: its values named in one line.
+// {0}: how many, {1}: their encoding, {2}: the values (kStrayItem, joined), {3}: the
+// list's encoding
+inline constexpr Message kStrayEntry{
+    "{0} values of this entry are {1}, unlike the rest of the list: {2}; write the entry in {3}",
+    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います: {2}。エントリを{3}で書き直してください"};
+inline constexpr Message kStrayEntryOnceFixed{
+    "{0} values of this entry are {1}, unlike the rest of the list: once the list is read as {3}, {2}; "
+    "write the entry in {3}",
+    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います。リストが{3}として読まれる"
+    "ようになると: {2}。エントリを{3}で書き直してください"};
+// {0}: element, {1}: quoted value, {2}: what the host shows (kHostShows...)
+inline constexpr Message kStrayItem{"{0} {1} ({2})", "{0} {1}（{2}）"};
+inline constexpr Message kUtf8Name{"UTF-8", " UTF-8 "};
+inline constexpr Message kCp932Name{"code page 932", "コードページ 932（Shift_JIS）"};
+// {0}: element, {1}: quoted value, {2}: the characters with their code points, {3}: what
+// the host shows (kHostShows...)
 inline constexpr Message kCp932Missing{
-    "{0} {1} holds {2}, which code page 932 lacks: the host shows \"{3}\"; use another character",
-    "{0} {1} にはコードページ 932 にない文字 {2} があります。ホストには「{3}」と表示されます。別の文字に置き換えてください"};
+    "{0} {1} holds {2}, which code page 932 lacks: {3}; use another character",
+    "{0} {1} にはコードページ 932 にない文字 {2} があります。{3}。別の文字に置き換えてください"};
+inline constexpr Message kArrowNote{" (the one after an arrow is the form code page 932 has)",
+                                    "（矢印の右がコードページ 932 にある形です）"};
 inline constexpr Message kCp932Approximated{
-    "{0} {1} holds {2}, which code page 932 lacks: the host shows a look-alike, \"{3}\"",
-    "{0} {1} にはコードページ 932 にない文字 {2} があります。ホストには似た文字で「{3}」と表示されます"};
+    "{0} {1} holds {2}, which code page 932 lacks, so a look-alike stands in: {3}; write the "
+    "character after the arrow to have the list say what the host shows",
+    "{0} {1} にはコードページ 932 にない文字 {2} があり、似た文字に置き換わります。{3}。"
+    "リストを表示どおりにするには矢印の右の文字を書いてください"};
 
 // --- markers and keys -------------------------------------------------------------------
 // {0}: the marker as written, {1}: the line of the entry it belongs to
@@ -119,11 +162,12 @@ inline constexpr Message kMarkerInexactFirst{
     "what follows and every column shows FieldNotFound; write <GAME> (no attributes, no spaces)",
     "エントリの目印 {0} が <GAME> と完全には一致しません。プラグインはここでエントリを始めないため、"
     "続く CRC ではすべての列が FieldNotFound になります。<GAME> と書いてください（属性や空白なし）"};
+// {0}: what every column shows (a result code)
 inline constexpr Message kKeyBeforeMarker{
     "ROMCRC stands before the first entry marker <GAME>: the host finds this CRC but no entry, and "
-    "every column shows FieldNotFound; put <GAME> before it",
+    "every column shows {0}; put <GAME> before it",
     "ROMCRC が最初のエントリの目印 <GAME> より前にあります。ホストはこの CRC を見つけてもエントリが"
-    "なく、すべての列が FieldNotFound になります。前に <GAME> を置いてください"};
+    "なく、すべての列が {0} になります。前に <GAME> を置いてください"};
 inline constexpr Message kKeyMissing{
     "entry has no ROMCRC element: the host can never find it; expected <ROMCRC>CRC</ROMCRC> with "
     "the ROM's CRC in hexadecimal digits",
@@ -164,9 +208,11 @@ inline constexpr Message kKeySecond{
 // {0}: CRC, {1}: line of the first holder, {2}: kInComment or ""
 inline constexpr Message kCrcDuplicate{
     "CRC {0} is already held by an earlier entry, its ROMCRC at line {1}{2}: the host always shows "
-    "that entry for it, never this one; give each game its own CRC",
+    "that entry for it, never this one; a CRC is the ROM's own: if both are the same game, delete the "
+    "older entry, otherwise check which CRC is wrong",
     "CRC {0} は前のエントリ（{1} 行目の ROMCRC）がすでに使っています{2}。ホストはこの CRC で常に"
-    "そちらを表示し、このエントリは表示されません。ゲームごとに別の CRC にしてください"};
+    "そちらを表示し、このエントリは表示されません。CRC は ROM で決まる値です。同じゲームなら古いエントリを"
+    "削除し、違うゲームならどちらの CRC が誤りか確かめてください"};
 inline constexpr Message kInComment{
     ", which stands inside a comment <!-- --> (the plug-in does not skip comments)",
     "（そのエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません）"};
@@ -183,56 +229,99 @@ inline constexpr Message kEntryInComment{
     "ホストはこの CRC で今もこのエントリを表示します。消すならエントリごと削除してください"};
 
 // --- elements ---------------------------------------------------------------------------
-// {0}: the element names, {1}: the host's columns
+// {0}: the element names, {1}: the host's columns, {2}: what they show (a result code)
 inline constexpr Message kElementsMissing{
-    "entry has no {0}: the host shows FieldNotFound for its {1}; an entry has all eight of TITLE "
+    "entry has no {0}: the host shows {2} for its {1}; an entry has all eight of TITLE "
     "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE",
-    "エントリに {0} がありません。ホストの{1}は FieldNotFound になります。エントリには TITLE "
+    "エントリに {0} がありません。ホストの{1}は {2} になります。エントリには TITLE "
     "PUBLISHER SOURCEROM IM2CRC IM1CRC LOCATION RELEASENUMBER SAVETYPE の8つすべてが必要です"};
-// {0}: name, {1}: column
+// {0}: name, {1}: column, {2}: what it shows (a result code)
 inline constexpr Message kElementUnclosed{
-    "{0} is not closed by </{0}> before the entry ends: the {1} shows FieldNotFound; close it",
-    "{0} がエントリの終わりまでに </{0}> で閉じられていません。{1}は FieldNotFound になります。閉じてください"};
+    "{0} is not closed by </{0}> before the entry ends: the {1} shows {2}; close it",
+    "{0} がエントリの終わりまでに </{0}> で閉じられていません。{1}は {2} になります。閉じてください"};
 inline constexpr Message kElementAttributes{
-    "<{0}> carries attributes: the plug-in reads only <{0}> exactly, so the {1} shows FieldNotFound; remove them",
-    "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1}は FieldNotFound になります。属性を外してください"};
+    "<{0}> carries attributes: the plug-in reads only <{0}> exactly, so the {1} shows {2}; remove them",
+    "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1}は {2} になります。属性を外してください"};
 inline constexpr Message kElementSelfClosing{
-    "<{0}/> is a self-closing element, which the plug-in does not read: the {1} shows FieldNotFound, "
+    "<{0}/> is a self-closing element, which the plug-in does not read: the {1} shows {2}, "
     "not an empty cell; write <{0}></{0}>",
-    "<{0}/> は空要素タグで、プラグインは読みません。{1}は空欄ではなく FieldNotFound になります。"
+    "<{0}/> は空要素タグで、プラグインは読みません。{1}は空欄ではなく {2} になります。"
     "<{0}></{0}> と書いてください"};
+// {0}: as written, {1}: the name the plug-in reads, {2}: column, {3}: what it shows
+inline constexpr Message kElementMisspelt{
+    "<{0}> is not <{1}>: the plug-in reads only <{1}>, so the {2} shows {3}; write <{1}>",
+    "<{0}> は <{1}> ではありません。プラグインは <{1}> しか読まないため、{2}は {3} になります。"
+    "<{1}> と書いてください"};
+// {1}: the entry's line, {2}: the element names, {3}: their columns, {4}: what they show
+inline constexpr Message kEntryNested{
+    "this <GAME> stands inside the entry at line {1}, before its </GAME>: the plug-in ends that entry "
+    "here, so its {2} after this line are not its own and the host shows {4} for its {3}; close the "
+    "entry with </GAME> before the next <GAME>",
+    "この <GAME> は {1} 行目のエントリの </GAME> より前にあります。プラグインはここでそのエントリを"
+    "終えるため、この行より後の {2} はそのエントリのものにならず、{3}は {4} になります。次の <GAME> "
+    "の前で </GAME> で閉じてください"};
+inline constexpr Message kEntryNestedComment{
+    "this <GAME> stands inside a comment <!-- -->, but the plug-in does not skip comments: it ends the "
+    "entry at line {1} here, so its {2} after this line are not its own and the host shows {4} for its "
+    "{3}; remove the <GAME> from the comment",
+    "この <GAME> はコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません。{1} 行目"
+    "のエントリはここで終わり、この行より後の {2} はそのエントリのものにならず、{3}は {4} になります。"
+    "コメントから <GAME> を消してください"};
 // {0}: name, {1}: line of the first
 inline constexpr Message kElementRepeated{
     "a second {0} in this entry is never shown: the host shows the one at line {1}; keep one",
     "このエントリの2つ目の {0} は表示されません。ホストは {1} 行目のものを表示します。1つにしてください"};
 
 // --- values ----------------------------------------------------------------------------
-// {0}: element, {1}: quoted value, {2}: what the host shows
+// {0}: element, {1}: quoted value, {2}: what the host shows (kHostShows...)
 inline constexpr Message kCdata{
-    "{0} {1} holds a CDATA section, which the plug-in does not read: the host shows \"{2}\", "
-    "markers included; write the text itself, with & as &amp; and < as &lt;",
-    "{0} {1} に CDATA セクションがあります。プラグインは CDATA を解釈せず、ホストには目印ごと"
-    "「{2}」と表示されます。中身をそのまま書き、& は &amp;、< は &lt; にしてください"};
+    "{0} {1} holds a CDATA section, which the plug-in does not read, so its markers stay: {2}; "
+    "write the text itself, with & as &amp; and < as &lt;",
+    "{0} {1} に CDATA セクションがあります。プラグインは CDATA を解釈しないため目印も残り、{2}。"
+    "中身をそのまま書き、& は &amp;、< は &lt; にしてください"};
+// {0}: element, {1}: quoted value, {2}: column
 inline constexpr Message kWhitespace{
     "{0} {1} has white space or line breaks around or inside it, and the host shows them as "
     "part of the {2}; write the value on one line, right between the tags",
     "{0} {1} の前後や途中に空白・改行があり、ホストは{2}の一部としてそのまま表示します。"
     "値はタグのすぐ内側に1行で書いてください"};
-// {0}: element, {1}: quoted value, {2}: what stands there
+// {0}: element, {1}: quoted value, {2}: what stands there, {3}: what the host shows
 inline constexpr Message kEntityUnknown{
     "{0} {1}: \"{2}\" is none of the entities the plug-in decodes (&amp; &lt; &gt; &quot; &apos;), "
-    "so the host shows it as written; write the character itself, or & as &amp;",
+    "so it stays as written: {3}; write the character itself, or & as &amp;",
     "{0} {1}: 「{2}」はプラグインが解釈する実体参照（&amp; &lt; &gt; &quot; &apos;）ではないため、"
-    "書いたとおりに表示されます。文字そのものを書くか、& を &amp; にしてください"};
-// {0}: element, {1}: quoted value, {2}: as written, {3}: as shown
+    "書いたとおりに残ります。{3}。文字そのものを書くか、& を &amp; にしてください"};
+// {0}: element, {1}: quoted value, {2}: as written, {3}: what the host shows, {4}: meant
+inline constexpr Message kEntityUnterminated{
+    "{0} {1}: \"{2}\" lacks its \";\", so the plug-in does not decode it: {3}; write {4}",
+    "{0} {1}: 「{2}」には「;」がないため、プラグインは解釈しません。{3}。{4} と書いてください"};
+// {0}: element, {1}: quoted value, {2}: what the host shows
+inline constexpr Message kValueComment{
+    "{0} {1} holds a comment <!-- -->, which the plug-in does not skip: {2}; move the comment out of the value",
+    "{0} {1} の中にコメント <!-- --> があります。プラグインはコメントを読み飛ばさないため、{2}。"
+    "コメントは値の外に出してください"};
+// {0}: the price as written, {1}: what the price column shows, {2}: the date as written,
+// {3}: what the sale-date column shows
+inline constexpr Message kValuesSwapped{
+    "IM2CRC holds a sale date, {0}, and IM1CRC a price, {2}: the host shows the price {1} and the "
+    "sale date {3}; IM2CRC is the price and IM1CRC the sale date, swap them",
+    "IM2CRC に発売日 {0}、IM1CRC に価格 {2} が入っています。ホストの価格は{1}、発売日は {3} に"
+    "なります。IM2CRC が価格、IM1CRC が発売日です。入れ替えてください"};
+// {0}: element, {1}: quoted value, {2}: what the numeric plug-in gives (a quoted cell)
+inline constexpr Message kPriceSpaced{
+    "{0} {1} is written as a number with white space in it: Quorvel_PriceNumeric gives {2}, space "
+    "included; write it without spaces, as in 1,980円",
+    "{0} {1} は数値の形ですが空白を含みます。Quorvel_PriceNumeric では空白ごと{2}となります。1,980円 の"
+    "ように空白なしで書いてください"};
+// {0}: element, {1}: quoted value, {2}: as written, {3}: what the host shows
 inline constexpr Message kEntityDouble{
-    "{0} {1}: \"{2}\" is escaped twice and shows as \"{3}\"; write it once",
-    "{0} {1}: 「{2}」は二重にエスケープされていて「{3}」と表示されます。エスケープは1回にしてください"};
-// {0}: element, {1}: quoted value, {2}: what the numeric plug-in gives
+    "{0} {1}: \"{2}\" is escaped twice: {3}; write it once",
+    "{0} {1}: 「{2}」は二重にエスケープされています。{3}。エスケープは1回にしてください"};
+// {0}: element, {1}: quoted value, {2}: what the numeric plug-in gives (a quoted cell)
 inline constexpr Message kPriceNotNumeric{
     "{0} {1} is written as a number, but with full-width digits or separators: Quorvel_PriceNumeric "
-    "gives \"{2}\", not a number; write it with ASCII digits, as in 1,980円",
-    "{0} {1} は数値の形ですが全角の数字や区切りを含みます。Quorvel_PriceNumeric では「{2}」となり"
+    "gives {2}, not a number; write it with ASCII digits, as in 1,980円",
+    "{0} {1} は数値の形ですが全角の数字や区切りを含みます。Quorvel_PriceNumeric では{2}となり"
     "数値になりません。1,980円 のように半角で書いてください"};
 // {0}: element, {1}: quoted value, {2}: what is shown (kShowsDate / kShowsNoDate)
 inline constexpr Message kDateForm{
@@ -240,17 +329,26 @@ inline constexpr Message kDateForm{
     "with 日 (2005年3月5日)",
     "{0} {1} は{2}。4桁の年と「年」、必要なら 1〜12 の月と「月」、1〜31 の日と「日」で書いてください"
     "（2005年3月5日）"};
-inline constexpr Message kShowsDate{"shows as the sale date \"{0}\"", "発売日「{0}」と表示されます"};
-inline constexpr Message kShowsNoDate{"shows no sale date (NoValue)",
-                                      "発売日が表示されません（NoValue）"};
+// A sale date whose meaning is plain: {0}: element, {1}: quoted value, {2}: what is shown
+// (kShowsDate / kShowsNoDate), {3}: the date as the plug-in reads it (kShownText), {4}:
+// what to do differently (kDateHints) or ""
+inline constexpr Message kDateFormSuggest{"{0} {1} {2}; write it as {3}{4}",
+                                          "{0} {1} は{2}。{3}と書いてください{4}"};
+inline constexpr Message kDateHints{" ({0})", "（{0}）"};
+inline constexpr Message kHintEra{"the year in the Western calendar", "和暦は西暦で"};
+inline constexpr Message kHintDigits{"ASCII digits", "数字は半角で"};
+inline constexpr Message kHintWeekday{"no weekday", "曜日は不要です"};
+// {0}: what the host shows (a cell)
+inline constexpr Message kShowsDate{"shows as the sale date {0}", "発売日が{0}と表示されます"};
+inline constexpr Message kShowsNoDate{"gives no sale date: the host shows {0}", "発売日にならず、{0} になります"};
 // {0}: element, {1}: quoted value, {2}: what the host shows
 inline constexpr Message kDateImpossible{
-    "{0} {1} is no date of the calendar; the host shows it as \"{2}\"",
-    "{0} {1} は暦にない日付です。ホストには「{2}」と表示されます"};
+    "{0} {1} is no date of the calendar; the host shows it as {2}",
+    "{0} {1} は暦にない日付です。ホストには{2}と表示されます"};
 // {0}: element, {1}: quoted value, {2}: shown, {3}: meant
 inline constexpr Message kDateShownWrong{
-    "{0} {1} shows as the sale date \"{2}\", not \"{3}\"; remove the white space before it",
-    "{0} {1} は発売日「{3}」ではなく「{2}」と表示されます。前の空白を消してください"};
+    "{0} {1} shows as the sale date {2}, not \"{3}\"; remove the white space before it",
+    "{0} {1} は発売日「{3}」ではなく{2}と表示されます。前の空白を消してください"};
 // {0}: element, {1}: quoted value, {2}: code, {3}: what is shown (kShowsCountry / kShowsNoCountry)
 inline constexpr Message kCountryEmpty{
     "{0} is empty: the host reads code 0 and {3}; expected a location code from 0 to 25",
@@ -262,26 +360,37 @@ inline constexpr Message kCountryOutside{
     "{0} {1} is code {2}, outside the table: {3}; expected a location code from 0 to 25",
     "{0} {1} はコード {2} で、表の範囲外です。{3}。0〜25 の地域コードを書いてください"};
 inline constexpr Message kShowsCountry{"shows the country {0}", "国は {0} と表示されます"};
-inline constexpr Message kShowsNoCountry{"shows no country (NoValue)", "国は表示されません（NoValue）"};
+inline constexpr Message kShowsNoCountry{"shows no country ({0})", "国は表示されません（{0}）"};
 // {0}: element, {1}: quoted value, {2}: the number, {3}: what is shown, {4}: the dropped text
 inline constexpr Message kCountryTrailing{
     "{0} {1} is read as code {2}, shown as {3}; the host drops \"{4}\"; write the code alone",
     "{0} {1} はコード {2}（{3}）として読まれ、「{4}」は無視されます。コードだけを書いてください"};
+// {3}: what the host shows (kHostShows...)
 inline constexpr Message kYearNotNumber{
-    "{0} {1} is not a number: shows BadValue; expected a year from 1850 to 2060",
-    "{0} {1} は数値ではありません。BadValue になります。1850〜2060 の年を書いてください"};
+    "{0} {1} is not a number: {3}; expected a year from 1850 to 2060",
+    "{0} {1} は数値ではありません。{3}。1850〜2060 の年を書いてください"};
 inline constexpr Message kYearOutside{
-    "{0} {1} is read as {2}, outside 1850-2060: shows BadValue; expected a year from 1850 to 2060",
-    "{0} {1} は {2} と読まれ、1850〜2060 の範囲外なので BadValue になります。1850〜2060 の年を書いてください"};
+    "{0} {1} is read as {2}, outside 1850-2060: {3}; expected a year from 1850 to 2060",
+    "{0} {1} は {2} と読まれ、1850〜2060 の範囲外です。{3}。1850〜2060 の年を書いてください"};
 inline constexpr Message kYearTrailing{
     "{0} {1} is read as {2}; the host drops \"{4}\"; write the year alone",
     "{0} {1} は {2} と読まれ、「{4}」は無視されます。年だけを書いてください"};
-// {0}: element, {1}: quoted value, {2}: the first character
+// {0}: element, {1}: quoted value, {2}: the first character, {3}: what the host shows
+// (kHostShows...)
 inline constexpr Message kReleaseNumberStart{
-    "{0} {1} starts with \"{2}\", neither a letter nor a digit: shows BadValue; expected a number "
+    "{0} {1} starts with \"{2}\", neither a letter nor a digit: {3}; expected a number "
     "(0123) or a text that starts with a letter or a digit",
-    "{0} {1} は文字でも数字でもない「{2}」で始まるため BadValue になります。数値（0123）か、"
+    "{0} {1} は文字でも数字でもない「{2}」で始まります。{3}。数値（0123）か、"
     "文字または数字で始まるテキストを書いてください"};
+// {0}: element, {1}: quoted value, {2}: the value as it should be written, {3}: what the
+// host shows (kHostShows...)
+inline constexpr Message kReleaseNumberFullWidth{
+    "{0} {1} is written in full-width digits, which are not read as a number: {3}; write it in "
+    "ASCII digits, as {2}",
+    "{0} {1} は全角数字で書かれていて、数値として読まれません。{3}。半角で {2} と書いてください"};
+inline constexpr Message kReleaseNumberSpace{
+    "{0} {1} starts with white space: {3}; write it without, as {2}",
+    "{0} {1} は先頭に空白があるため、{3}。空白を消して {2} と書いてください"};
 // {0}: the code as written
 inline constexpr Message kIgnoreUnknown{
     "lint-ignore names \"{0}\", which is no check's code, so it silences nothing (quorvel-probe --help lists the codes)",
@@ -315,8 +424,6 @@ inline constexpr Message kSpoolError{
     "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
 inline constexpr Message kSystemTempFolder{"the system's temporary folder", "システムの一時フォルダー"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
-inline constexpr Message kWriteError{"quorvel-probe: could not write the output\n",
-                                     "quorvel-probe: 出力を書き込めませんでした\n"};
 
 // --- --help: the checks ------------------------------------------------------------------
 inline constexpr Message kChecksHeading{

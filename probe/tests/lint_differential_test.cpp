@@ -6,6 +6,8 @@
 // plug-in makes its messages lie to the list maintainer. So for every key of every list
 // here, the host's calls are made through both built libraries, as the host makes them,
 // and every cell must come back as the doctor's view of the entry it says is found.
+// Likewise every diagnostic's claim of what the host shows: the cell it claims must be
+// what the exports return for that key and column, and the message must quote that cell.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -166,6 +168,9 @@ EntryCells AllCells(int32_t result) {
 // --- the comparison --------------------------------------------------------------------------
 struct Tally {
   size_t lists = 0, asked = 0, cells = 0, mismatches = 0, failedLists = 0;
+  // Claims of diagnostics: held to the exports, or not askable (a key no host can ask
+  // for, or one whose CRC another entry answers first: the message then names that).
+  size_t claims = 0, claimsHeld = 0, claimsNotAskable = 0, claimMismatches = 0;
   size_t excluded = 0;  // CRCs the lookup finds in markup the doctor does not read as a key
   std::vector<std::string> excludedCases;
 };
@@ -207,6 +212,7 @@ class LintDifferential : public ::testing::Test {
     for (const std::string &crc : asked) {
       if (!CheckCrc(name, list, model, crc, &report)) ++differing;
     }
+    CheckClaims(name, list, model);
     if (differing == 0) return;
     tally_.mismatches += differing;
     if (++tally_.failedLists > kReportedLists) return;  // the count at the end says the rest
@@ -289,11 +295,71 @@ class LintDifferential : public ::testing::Test {
     return false;
   }
 
+  // Every claim of every diagnostic of the list, against the exports.
+  void CheckClaims(const std::string &name, const std::string &list, const ListModel &model) {
+    MemorySource source(list);
+    std::vector<Diagnostic> diagnostics;
+    LintCounts counts;
+    std::string error;
+    ASSERT_TRUE(Lint(source, LintSettings{}, [&](const Diagnostic &d) { diagnostics.push_back(d); }, &counts, &error))
+        << error;
+    for (const Diagnostic &d : diagnostics) {
+      if (d.claims.empty()) continue;
+      tally_.claims += d.claims.size();
+      if (d.claimKeyLine == 0) {  // an entry without a key: no host can ask for it
+        tally_.claimsNotAskable += d.claims.size();
+        continue;
+      }
+      const KeyRecord *own = nullptr;
+      for (const KeyRecord &record : model.keys) {
+        if (record.line == d.claimKeyLine && record.text == d.claimKey) own = &record;
+      }
+      ASSERT_NE(own, nullptr) << name << ": a claim names a key the list lacks: " << d.message;
+      if (!own->closed || !CrcIndex::KeyOf(d.claimKey)) {
+        tally_.claimsNotAskable += d.claims.size();
+        continue;
+      }
+      const Landing landing = LookupLanding(list, d.claimKey);
+      const KeyRecord *landed = landing.begin == std::string::npos ? nullptr : KeyAt(model, landing);
+      if (landed == nullptr || landed->piece != own->piece) {
+        tally_.claimsNotAskable += d.claims.size();
+        continue;
+      }
+      // Where the whole list is read in the wrong encoding, a claim is of the list once
+      // that is fixed: a declaration in front of it makes the plug-in read it so.
+      const std::string asked =
+          d.claimUtf8 == model.facts.pluginUtf8 ? list
+          : d.claimUtf8                         ? kForceUtf8 + list
+                                                : kForceCp932 + list;
+      size_t calls = 0;
+      const Row plain = FillRow(plain_, asked.c_str(), d.claimKey, 0, &calls);
+      const Row numeric = FillRow(numeric_, asked.c_str(), d.claimKey, 0, &calls);
+      for (const Claim &claim : d.claims) {
+        const Cell &real = claim.column == kNumericPriceColumn ? numeric.cells[3] : plain.cells[claim.column];
+        const std::string shown = ShownCell(claim.column, claim.cell);
+        const bool same = Same(claim.cell, real);
+        const bool quotedRightly = !claim.quoted || d.message.find(shown) != std::string::npos;
+        if (same && quotedRightly) {
+          ++tally_.claimsHeld;
+          continue;
+        }
+        if (++tally_.claimMismatches > 10) continue;
+        ADD_FAILURE() << name << ": line " << d.line << " [" << InfoOf(d.check).code << "] " << d.message << "\n"
+                      << "  claims column " << claim.column << ": " << Shown(claim.cell) << ", the exports give "
+                      << Shown(real) << (quotedRightly ? "" : "; the message does not quote " + shown)
+                      << "\n  list: " << Escaped(list, kShownListBytes);
+      }
+    }
+  }
+
   void ExpectNoMismatch() {
+    EXPECT_EQ(tally_.claimMismatches, 0u) << "claims that differ from the exports";
     EXPECT_EQ(tally_.mismatches, 0u) << "CRCs whose cells differ, in " << tally_.failedLists
                                      << " lists (the first " << kReportedLists << " are shown above)";
   }
 
+  static inline const std::string kForceUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  static inline const std::string kForceCp932 = "<?xml version=\"1.0\"?>\n";
   static constexpr size_t kReportedLists = 5;
   static constexpr size_t kShownListBytes = 1500;
   static inline LoadedPlugin plain_, numeric_;
@@ -460,6 +526,39 @@ std::vector<HandList> HandLists() {
       {"malformed UTF-8 in a UTF-8 list",
        kUtf8Declaration + Game("BAD1", Titled("\xE0\x80 \xF0\x41 \xC0 \xFF \xED\xA0\x80")) +
            Game("BAD2", Titled("x\xE3\x81"))},
+      // Claims of what the host shows where the value changes on the way.
+      {"a character code page 932 lacks beside an entity",
+       kUtf8Declaration + Game("C1A10001", Titled("星の旅☄海 &amp; 空")) + Game("C1A10002", Titled("Noël &amp; <![CDATA[x]]>"))},
+      {"values in code page 932 in a UTF-8 list, a sale date among them",
+       kUtf8Declaration + Game("C1A10003") + [] {
+         Values v;
+         v.title = Cp932("海辺の町 &amp; 空");
+         v.date = Cp932("2005年3月5日");
+         v.maker = Cp932("灯台舎");
+         return Game("C1A10004", v);
+       }()},
+      {"UTF-8 values in a code-page-932 list", Cp932(kSjisDeclaration + Game("C1A10005")) + [] {
+         Values v;
+         v.date = "1997年5月9日";
+         v.genre = "シューティング &amp; 縦";
+         return Game("C1A10006", v);
+       }()},
+      {"a code-page-932 list under a UTF-8 declaration with one UTF-8 value",
+       kUtf8Declaration + Cp932(Game("C1A10007") + Game("C1A10008")) + Game("C1A10009", Titled("星の旅 &amp; 海"))},
+      {"a UTF-8 list without a declaration, one value in code page 932",
+       Game("C1A1000A") + Game("C1A1000B") + Game("C1A1000C", Titled(Cp932("海辺の町")))},
+      {"what the host shows otherwise than meant",
+       kUtf8Declaration + Game("C1A1000D", Titled("星の旅<!-- 仮 -->")) + Game("C1A1000E", Titled("Tom &amp Jerry")) +
+           [] {
+             Values v;
+             v.price = "2005年3月5日";
+             v.date = "1,980円";
+             return Game("C1A1000F", v);
+           }() + Game("C1A10010", Titled("星の\t旅")) + [] {
+             Values v;
+             v.price = "1,980 円";
+             return Game("C1A10011", v);
+           }()},
       // Keys the plug-in finds by ">CRC</ROMCRC>" alone, whatever opened them.
       {"a </ROMCRC> with no opening tag of its own",
        "<GAME>\n  <FOO>ABAB</ROMCRC>\n  <TITLE>a</TITLE>\n</GAME>\n" + Game("ABAB"), {"ABAB"}},
@@ -483,6 +582,9 @@ TEST_F(LintDifferential, HandMadeLists) {
     EXPECT_EQ(tally_.excluded, excludedBefore) << hand.what;
   }
   ExpectNoMismatch();
+  EXPECT_GT(tally_.claimsHeld, 100u);
+  std::printf("%zu claims of diagnostics: %zu held to the exports, %zu for keys no host can ask or finds elsewhere\n",
+              tally_.claims, tally_.claimsHeld, tally_.claimsNotAskable);
 }
 
 // --- random lists ------------------------------------------------------------------------------
@@ -508,6 +610,10 @@ TEST_F(LintDifferential, RandomLists) {
   }();
   std::printf("%zu lists, %zu CRCs asked, %zu cells compared, %zu CRCs the doctor has no key for\n",
               tally_.lists, tally_.asked, tally_.cells, tally_.excluded);
+  std::printf("%zu claims of diagnostics: %zu held to the exports, %zu for keys no host can ask or finds elsewhere\n",
+              tally_.claims, tally_.claimsHeld, tally_.claimsNotAskable);
+  // Most claims are of entries a host finds; were they all skipped, nothing would be held.
+  EXPECT_GT(tally_.claimsHeld * 4, tally_.claims);
   for (const std::string &c : tally_.excludedCases) std::printf("  not compared: %s\n", c.c_str());
 }
 

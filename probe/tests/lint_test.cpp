@@ -6,6 +6,7 @@
 
 #include "lint/cell_view.h"
 #include "lint/lint_diagnostics.h"
+#include "lint/lint_text.h"
 #include "messages/message.h"
 #include "platform/codepage.h"
 #include "quorvel.h"
@@ -98,7 +99,7 @@ std::vector<PlantedEntry> PlantedEntries() {
       {"month 13", Game("22222222", "1995年13月5日"),
        {{true, "IM1CRC \"1995年13月5日\" shows as the sale date \"1995-13-05\"", 6}}},
       {"an era year", Game("33333333", "平成7年"), {{true, "shows as the sale date \"平成7\"", 6}}},
-      {"another separator", Game("44444444", "2005/03/05"), {{true, "shows no sale date (NoValue)", 6}}},
+      {"another separator", Game("44444444", "2005/03/05"), {{true, "gives no sale date: the host shows NoValue", 6}}},
       {"a date longer than ten bytes", Game("55555555", "2005年3月上旬"),
        {{true, "shows as the sale date \"2005-03上\xEF\xBF\xBD\"", 6}}},
       {"a day without a month", Game("66666666", "2005年5日"), {{true, "shows as the sale date \"2005-05\"", 6}}},
@@ -112,7 +113,7 @@ std::vector<PlantedEntry> PlantedEntries() {
        {{false, "is read as code 16, shown as (EU); the host drops \"Europe\"", 7}}},
       {"year 1849", Game("BBBBBBBB", "2005年", "7", "1", "1849"), {{true, "is read as 1849, outside 1850-2060", 9}}},
       {"year 2061", Game("CCCCCCCC", "2005年", "7", "1", "2061"), {{true, "is read as 2061, outside 1850-2060", 9}}},
-      {"a year in words", Game("DDDDDDDD", "2005年", "7", "1", "unknown"), {{true, "is not a number: shows BadValue", 9}}},
+      {"a year in words", Game("DDDDDDDD", "2005年", "7", "1", "unknown"), {{true, "is not a number: the host shows BadValue", 9}}},
       {"a release number in brackets", Game("EEEEEEEE", "2005年", "7", "(7)"),
        {{true, "RELEASENUMBER \"(7)\" starts with \"(\", neither a letter nor a digit", 8}}},
       {"a release number with a full-width first character", Game("EFEFEFEF", "2005年", "7", "第3版"),
@@ -138,10 +139,10 @@ std::vector<PlantedEntry> PlantedEntries() {
        Game("18181818", "2005年", "7", "1", "2005", "☄ and ♬ and 𠮷"),
        {{true, "holds ☄ (U+2604) ♬ (U+266C) 𠮷 (U+20BB7), which code page 932 lacks", 2}}, true},
       {"a look-alike only", Game("19191919", "2005年", "7", "1", "2005", "Café"),
-       {{false, "holds é (U+00E9), which code page 932 lacks: the host shows a look-alike, \"Cafe\"", 2}}, true},
+       {{false, "holds é (U+00E9) → e, which code page 932 lacks, so a look-alike stands in: the host shows \"Cafe\"", 2}}, true},
       {"a CDATA title, with and without &",
        Replace(Game("1A1A1A1A"), "星の旅", "<![CDATA[Rock & Roll]]>"),
-       {{true, "holds a CDATA section, which the plug-in does not read: the host shows \"<![CDATA[Rock & Roll]]>\"", 2}}},
+       {{true, "holds a CDATA section, which the plug-in does not read, so its markers stay: the host shows \"<![CDATA[Rock & Roll]]>\"", 2}}},
       {"a CDATA maker", Replace(Game("1B1B1B1B"), "Kitebird Soft", "<![CDATA[Kitebird]]>"),
        {{true, "PUBLISHER \"<![CDATA[Kitebird]]>\" holds a CDATA section", 3}}},
       {"a self-closing price", Replace(Game("1C1C1C1C"), "<IM2CRC>1,980円</IM2CRC>", "<IM2CRC/>"),
@@ -151,7 +152,7 @@ std::vector<PlantedEntry> PlantedEntries() {
       {"a title with a space after it", Replace(Game("1E1E1E1E"), "星の旅", "星の旅 "),
        {{false, "has white space or line breaks around or inside it", 2}}},
       {"an entity escaped twice", Replace(Game("1F1F1F1F"), "星の旅", "Snow &amp;amp; Ice"),
-       {{false, "\"&amp;amp;\" is escaped twice and shows as \"&amp;\"", 2}}},
+       {{false, "\"&amp;amp;\" is escaped twice: the host shows \"Snow &amp; Ice\"", 2}}},
       {"a price with a full-width comma", Replace(Game("20202020"), "1,980円", "1，980円"),
        {{false, "Quorvel_PriceNumeric gives \"1，980\", not a number", 5}}},
       {"prices that are text on purpose",
@@ -355,6 +356,14 @@ TEST(Lint, JudgesTheEncodingOnce) {
   ExpectExactly("UTF-8 without a declaration", LintList("<?xml version=\"1.0\"?>\n" + games),
                 {{Check::kEncodingMismatch, 1, "the list is UTF-8, but the plug-in takes every value as code page 932"}});
   ExpectExactly("UTF-8 named only after the declaration", LintList("<?xml version=\"1.0\"?><!-- UTF-8 -->\n" + games),
+                {{Check::kEncodingMismatch, 1, "(its declaration names no encoding)"}});
+  // A declaration naming another encoding is named, at its line, as what to change.
+  ExpectExactly("UTF-8 declared as Shift_JIS", LintList("\n<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + games),
+                {{Check::kEncodingMismatch, 2,
+                  "(its declaration names encoding=\"Shift_JIS\"): the host shows 120 of its 120 values with "
+                  "non-ASCII text garbled and sale dates written with 年月日 as NoValue; change the declaration "
+                  "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?> to <?xml version=\"1.0\" encoding=\"UTF-8\"?>"}});
+  ExpectExactly("UTF-8 without any declaration", LintList(games),
                 {{Check::kEncodingMismatch, 1, "nothing names UTF-8 before the first \"?>\""}});
   // One stray Shift-JIS title in a UTF-8 list without a declaration is named at its own
   // line; the list as a whole is still judged UTF-8 at the top.
@@ -371,7 +380,7 @@ TEST(Lint, JudgesTheEncodingOnce) {
   {
     std::string mixed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + games;
     mixed.replace(mixed.find("星の旅"), std::string("星の旅").size(), platform::Utf8ToCp932Portable("迷子の題"));
-    ExpectExactly("one stray value", LintList(mixed), {{Check::kEncodingStray, 4, "is not UTF-8 (bytes 96 C0"}});
+    ExpectExactly("one stray value", LintList(mixed), {{Check::kEncodingStray, 4, "is code page 932 (bytes 96 C0"}});
   }
 }
 
@@ -426,6 +435,131 @@ TEST(Lint, ALongValueIsJudgedAsAShortOne) {
       EXPECT_EQ(found, c.whitespace) << c.what << (utf8 ? " (UTF-8)" : " (code page 932)");
     }
   }
+}
+
+// Code-page-932 values that are valid UTF-8 too are the list's own when UTF-8 makes no
+// sense of them (half-width katakana read as phonetic letters, the NEC-selected kanji as
+// Hangul); where both readings make sense nothing is said; only a value that makes sense
+// in the other encoding alone is stray.
+TEST(Lint, AValueIsStrayOnlyWhereTheOtherEncodingAloneMakesSenseOfIt) {
+  const std::string kana = platform::Utf8ToCp932Portable("ﾃｸﾉｽ"), kana2 = platform::Utf8ToCp932Portable("ﾊｲﾃｸ"),
+                    kana3 = platform::Utf8ToCp932Portable("ﾃｰﾏｰ"), both = platform::Utf8ToCp932Portable("ﾃｸ");
+  const std::string nec = "\xED\x95\x97\x7A";  // 﨑陽, 﨑 as Windows writes its NEC-selected form
+  const std::string ibm = "\xEE\xE0\x8B\x8B";  // 髙橋
+  for (const std::string &value : {kana, kana2, kana3, both, nec}) ASSERT_EQ(FirstInvalidUtf8(value), std::string::npos);
+  std::string clean;
+  unsigned crc = 0x70000000;
+  auto next = [&crc] {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", crc++);
+    return std::string(text);
+  };
+  for (const std::string &maker : {kana, kana2, kana3, both}) {
+    clean += Replace(platform::Utf8ToCp932Portable(Game(next())), "Kitebird Soft", maker);
+  }
+  for (const std::string &title : {nec, ibm, nec + " " + kana}) {
+    clean += Replace(platform::Utf8ToCp932Portable(Game(next())), "\x90\xAF\x82\xCC\x97\xB7", title);
+  }
+  const std::string sjisDeclaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n";
+  const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  // Lines of Game(): 0 marker, 1 ROMCRC, 2 TITLE; the declaration takes line 1.
+  ExpectExactly("a clean code-page-932 list", LintList(clean), {});
+  ExpectExactly("the same, declared", LintList(sjisDeclaration + clean), {});
+  ExpectExactly("the NEC-selected kanji in a UTF-8 list",
+                LintList(utf8Declaration + Replace(Game("71000000"), "星の旅", nec)),
+                {{Check::kEncodingStray, 4, "is code page 932 (bytes ED 95 97 7A), not UTF-8"}});
+  ExpectExactly("half-width katakana that UTF-8 reads as phonetic letters, in a UTF-8 list",
+                LintList(utf8Declaration + Replace(Game("71000001"), "星の旅", kana)),
+                {{Check::kEncodingStray, 4, "is code page 932 (bytes C3 B8 C9 BD), not UTF-8"}});
+  ExpectExactly("a UTF-8 title in the clean code-page-932 list",
+                LintList(clean + Replace(platform::Utf8ToCp932Portable(Game("71000002")), "\x90\xAF\x82\xCC\x97\xB7",
+                                         "星の旅")),
+                {{Check::kEncodingStray, 7 * 11 + 3, "is UTF-8, but the list is read as code page 932"}});
+  // A maker written "ﾃｸ" reads as "ø" too: in a UTF-8 list it is taken as UTF-8, never as stray.
+  ExpectExactly("valid and plausible in both", LintList(utf8Declaration + Replace(Game("71000003"), "Kitebird Soft", both)),
+                {{Check::kCp932Approximated, 5, "holds ø (U+00F8)"}});
+}
+
+// One cause, one line at the cause: a marker nested in an entry or inside a comment, a
+// misspelt marker or element, a second key. Each is an error: the host shows another
+// entry's data or FieldNotFound.
+TEST(Lint, OneLinePerCauseAtTheCause) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string first = Game("00000001"), inner = Game("22222222");
+  // Lines: head 1, first 2-12, the entry under test from 13 (marker 13, ROMCRC 14, TITLE 15).
+  struct Case {
+    const char *what;
+    std::string entry;
+    std::vector<Want> wants;
+  };
+  const Case cases[] = {
+      {"a <GAME> nested before the entry's own elements", Replace(Game("11111111"), "  <TITLE>", inner + "  <TITLE>"),
+       {{Check::kEntryNested, 15, "this <GAME> stands inside the entry at line 13, before its </GAME>"}}},
+      {"a comment swallowing </GAME><GAME>",
+       Replace(Game("11111111"), "  <TITLE>", "  <!-- from the old list:\n</GAME>\n<GAME>\n  -->\n  <TITLE>"),
+       {{Check::kEntryNested, 17, "this <GAME> stands inside a comment <!-- -->"}}},
+      {"a misspelt marker", Replace(Replace(Game("11111111"), "<GAME>", "<GMAE>"), "</GAME>", "</GMAE>"),
+       {{Check::kMarkerInexact, 13, "entry marker <GMAE> is not exactly <GAME>"}}},
+      {"a misspelt element", Replace(Game("11111111"), "PUBLISHER>", "PUBLISER>"),
+       {{Check::kElementMisspelt, 16, "<PUBLISER> is not <PUBLISHER>: the plug-in reads only <PUBLISHER>, so the maker shows FieldNotFound"}}},
+      {"a second game without its marker", Replace(Game("11111111"), "</GAME>\n", "") + Replace(Game("33333333"), "<GAME>\n", ""),
+       {{Check::kKeySecond, 23, "a second ROMCRC in the entry at line 13"}}},
+      {"an entry left open at the end of the list", Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <SAVETYPE>2005</SAVETYPE>\n", ""),
+       {{Check::kElementMissing, 13, "entry has no SAVETYPE"}}},
+      {"an entry pasted from a list in the other encoding: one line naming its values, no second one for the date",
+       platform::Utf8ToCp932Portable(Game("11111111")),
+       {{Check::kEncodingStray, 15, "4 values of this entry are code page 932, unlike the rest of the list: TITLE \"星の旅\""}}},
+      {"a list that never closes its entries: a missing element is only missing",
+       Replace(Replace(Game("11111111"), "</GAME>\n", ""), "  <TITLE>星の旅</TITLE>\n", "") +
+           Replace(Game("33333333"), "</GAME>\n", ""),
+       {{Check::kElementMissing, 13, "entry has no TITLE"}}},
+      {"GAMES, NAME, GATE and DATE are no misspellings",
+       Replace(Game("11111111"), "</GAME>", "<GAMES></GAMES><NAME>n</NAME><GATE>g</GATE><DATE>1</DATE></GAME>"), {}},
+      {"a key struck beside the right one", Replace(Replace(Game("11111111"), "<GAME>", "<GANE>"), "</GAME>", "</GANE>"),
+       {{Check::kMarkerInexact, 13, "entry marker <GANE> is not exactly <GAME>"}}},
+  };
+  for (const Case &c : cases) {
+    const LintResult result = LintList(head + first + c.entry);
+    ExpectExactly(c.what, result, c.wants);
+    for (const Diagnostic &d : result.diagnostics) EXPECT_TRUE(IsError(d) || c.wants.empty() || d.check == Check::kElementMissing) << c.what;
+  }
+}
+
+// Values the host shows otherwise than meant, each named inside its entry with what the
+// host shows.
+TEST(Lint, NamesWhatTheHostShowsOtherwiseThanMeant) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  // Lines of Game() after the declaration: marker 2, TITLE 4, IM2CRC 7, IM1CRC 8.
+  struct Case {
+    const char *what;
+    std::string entry;
+    std::vector<Want> wants;
+  };
+  const Case cases[] = {
+      {"a comment inside a value", Game("11111111", "2005年3月5日", "7", "0123", "2005", "星の旅<!-- 仮 -->"),
+       {{Check::kValueComment, 4, "holds a comment <!-- -->, which the plug-in does not skip: the host shows \"星の旅<!-- 仮 -->\""}}},
+      {"an entity without its ;", Game("11111111", "2005年3月5日", "7", "0123", "2005", "Tom &amp Jerry"),
+       {{Check::kEntityUnknown, 4, "\"&amp\" lacks its \";\", so the plug-in does not decode it: the host shows \"Tom &amp Jerry\"; write &amp;"}}},
+      {"a sale date and a price swapped", Replace(Game("11111111", "1,980円"), "<IM2CRC>1,980円", "<IM2CRC>2005年3月5日"),
+       {{Check::kValuesSwapped, 7, "the host shows the price \"2005年3月5日\" and the sale date NoValue"}}},
+      {"a tab inside a title", Game("11111111", "2005年3月5日", "7", "0123", "2005", "星の\t旅"),
+       {{Check::kValueWhitespace, 4, "has white space or line breaks around or inside it"}}},
+      {"a wave dash: the form code page 932 has named",
+       Game("11111111", "2005年3月5日", "7", "0123", "2005", "波〜線"),
+       {{Check::kCp932Missing, 4, "holds 〜 (U+301C) → ～ (U+FF5E), which code page 932 lacks: the host shows \"波?線\"; use another character (the one after an arrow"}}},
+      {"a space between a price and its yen", Replace(Game("11111111"), "1,980円", "1,980 円"),
+       {{Check::kPriceNotNumeric, 7, "Quorvel_PriceNumeric gives \"1980 \", space included"}}},
+      {"a date in another form: what to write", Game("11111111", "平成7年3月5日（日）"),
+       {{Check::kDateForm, 8, "write it as \"1995年3月5日\" (the year in the Western calendar, no weekday)"}}},
+      {"a date with slashes", Game("11111111", "1997/05/09"),
+       {{Check::kDateForm, 8, "\"1997/05/09\" gives no sale date: the host shows NoValue; write it as \"1997年5月9日\""}}},
+      {"a release number in full-width digits", Game("11111111", "2005年3月5日", "7", "０１２"),
+       {{Check::kReleaseNumberStart, 10, "is written in full-width digits, which are not read as a number: the host shows BadValue; write it in ASCII digits, as 012"}}},
+      {"a release number after a space", Game("11111111", "2005年3月5日", "7", " 5"),
+       {{Check::kReleaseNumberStart, 10, "starts with white space: the host shows BadValue; write it without, as 5"}}},
+      {"entities written right are no miss", Game("11111111", "2005年3月5日", "7", "0123", "2005", "A &amp; B &ampx &lt;"), {}},
+  };
+  for (const Case &c : cases) ExpectExactly(c.what, LintList(head + c.entry), c.wants);
 }
 
 TEST(Lint, WhichEntryTheHostFinds) {
@@ -518,7 +652,8 @@ TEST(Lint, RepeatsInOneEntryAreCounted) {
     }
   }
   EXPECT_EQ(spaces, 20u);
-  EXPECT_EQ(result.counts.errors, 1000u);
+  // Each key with white space, and each key after the first (a second key: an error too).
+  EXPECT_EQ(result.counts.errors, 1000u + 999u);
 }
 
 TEST(Lint, FormatsLikeACompilerWithItsCode) {
