@@ -185,8 +185,8 @@ inline constexpr Message kCodePageNot932{
 // The lint's checks (LintChecksHelp) follow this heading at the end of the help.
 inline constexpr Message kUsage{
     "Usage: quorvel-probe [OPTIONS] LIST\n"
-    "       quorvel-probe --lint [--fail-on error|warning] [--ignore CODE[,CODE]] LIST\n"
-    "       quorvel-probe --fix LIST --output FIXED|-\n"
+    "       quorvel-probe --lint [--fail-on error|warning] [--ignore CODE[,CODE]] [--lang ja|en] LIST\n"
+    "       quorvel-probe --fix [--fail-on error|warning] [--ignore CODE[,CODE]] [--lang ja|en] LIST --output FIXED|-\n"
     "\n"
     "Loads a Quorvel plug-in and fills the eight catalog columns from the game list LIST\n"
     "the way a host does: for every entry (every ROMCRC element's text in the file) or\n"
@@ -269,8 +269,8 @@ inline constexpr Message kUsage{
     "\n",
 
     "使い方: quorvel-probe [オプション] LIST\n"
-    "        quorvel-probe --lint [--fail-on error|warning] [--ignore CODE[,CODE]] LIST\n"
-    "        quorvel-probe --fix LIST --output FIXED|-\n"
+    "        quorvel-probe --lint [--fail-on error|warning] [--ignore CODE[,CODE]] [--lang ja|en] LIST\n"
+    "        quorvel-probe --fix [--fail-on error|warning] [--ignore CODE[,CODE]] [--lang ja|en] LIST --output FIXED|-\n"
     "\n"
     "Quorvel プラグインを読み込み、ホストと同じ手順でゲームリスト LIST からカタログの\n"
     "8 列を埋めます。すべてのエントリ (ファイル中の各 ROMCRC 要素のテキスト) または\n"
