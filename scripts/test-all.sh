@@ -76,7 +76,8 @@ note_skipped() {  # note_skipped LOG
   local log=$1 name tree reason
   while read -r name; do
     reason=""
-    for tree in $stage_trees; do
+    # The stage's own trees first; a script's ctest (the sanitizer stage) may use any.
+    for tree in $stage_trees $(cd build && ls -d */ 2>/dev/null | tr -d /); do
       reason=$(awk -v t="$name" '
         $0 ~ ("^[0-9]+/[0-9]+ Testing: " t "$") {inside = 1; next}
         inside && /^[0-9]+\/[0-9]+ Testing: / {inside = 0}
