@@ -9,7 +9,9 @@ heartbeat() {
   local what="$*"
   [ ${#what} -le 60 ] || what="${what:0:57}..."
   local mark=$'\036heartbeat-status '  # after the command's last byte, even a partial line
-  exec {fd}< <("$@" 2>&1; echo "$mark$?")
+  # set +e: under the caller's set -e a failing command would end this subshell before its
+  # status is told, and the failure would read as success.
+  exec {fd}< <(set +e; "$@" 2>&1; echo "$mark$?")
   while :; do
     if IFS= read -r -t "$every" -u "$fd" line; then
       case $line in
@@ -24,6 +26,7 @@ heartbeat() {
       [ -z "$line" ] || printf '%s\n' "$line"
       printf '  ... still running (%ds): %s\n' $((SECONDS - started)) "$what"
     else
+      status=1  # the output ended without the status: count it as a failure
       break
     fi
   done
