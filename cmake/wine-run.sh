@@ -74,6 +74,15 @@ case "$1" in
       done
       if [ -z "$(ls -A "$users")" ]; then
         wineserver -k 2>/dev/null 9>&-
+        wineserver -w 2>/dev/null 9>&-
+        # The server's socket folder, named by the prefix's device and inode, which Wine
+        # leaves behind in /tmp/wine-XXXXXX/ once the server has gone.
+        id=$(stat -c 'server-%D-%i' "$prefix" 2>/dev/null | awk -F- '{printf "%s-%s-%x", $1, $2, $3}')
+        for dir in "${TMPDIR:-/tmp}"/wine-*/"$id"; do
+          [ -d "$dir" ] || continue
+          rm -rf "$dir"
+          rmdir "${dir%/*}" 2>/dev/null || true
+        done
       fi
     ) 9>"$lock"
     exit 0 ;;
