@@ -20,20 +20,9 @@ using lint::kElements;
 
 constexpr std::string_view kMarker = "<GAME>";
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.' || c == ':';
-}
-
-bool SameName(std::string_view a, std::string_view upper) {
-  if (a.size() != upper.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (Upper(a[k]) != upper[k]) return false;
-  }
-  return true;
-}
+using lint::IsNameChar;
+using lint::NameIs;
+using lint::UpperAscii;
 
 // A name the plug-in reads, written in the letter case of the list's own tag: a list that
 // writes its markup in lower case keeps it so.
@@ -50,7 +39,7 @@ std::string InCaseOf(std::string_view written, std::string_view name) {
 // one left out or one too many.
 bool OneSlipFrom(std::string_view written, std::string_view name, bool lengthMayDiffer) {
   std::string w;
-  for (char c : written) w += Upper(c);
+  for (char c : written) w += UpperAscii(c);
   if (w == name) return false;
   if (w.size() == name.size()) {
     size_t first = 0;
@@ -75,7 +64,7 @@ constexpr std::string_view kKnown[] = {"GAME", "ROMCRC", "TITLE", "PUBLISHER", "
 
 bool IsKnown(std::string_view written) {
   for (std::string_view name : kKnown) {
-    if (SameName(written, name)) return true;
+    if (NameIs(written, name)) return true;
   }
   return false;
 }
@@ -209,7 +198,7 @@ class EntryFixer {
     }
     // Not read at all: written with attributes, self-closing, or misspelt.
     const Tag *open = FirstTag(0, [&](const Tag &tag) {
-      return !tag.closing && tag.end != 0 && SameName(tag.Name(text_), name);
+      return !tag.closing && tag.end != 0 && NameIs(tag.Name(text_), name);
     });
     if (open != nullptr) {
       const std::string written(open->Name(text_));
@@ -228,7 +217,7 @@ class EntryFixer {
     const std::string_view written = open->Name(text_);
     Add(open->nameBegin, open->nameEnd, InCaseOf(written, name));
     std::string misspelt;
-    for (char c : written) misspelt += Upper(c);
+    for (char c : written) misspelt += UpperAscii(c);
     CloseAndFix(name, open->end, misspelt);
   }
 
@@ -239,12 +228,12 @@ class EntryFixer {
     const Tag *close = FirstTag(begin, [&](const Tag &tag) {
       if (!tag.closing || !tag.exact) return false;
       const std::string_view written = tag.Name(text_);
-      return SameName(written, name) || (!misspelt.empty() && SameName(written, misspelt)) ||
+      return NameIs(written, name) || (!misspelt.empty() && NameIs(written, misspelt)) ||
              MeantName(written) == name;
     });
     const size_t bare = BareClosingTag(name, begin);
     if (close != nullptr && (bare == std::string_view::npos || close->begin < bare)) {
-      if (!SameName(close->Name(text_), name)) Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
+      if (!NameIs(close->Name(text_), name)) Add(close->nameBegin, close->nameEnd, InCaseOf(close->Name(text_), name));
       FixValue(name, begin, close->begin, false);
     } else if (bare != std::string_view::npos) {
       Add(bare, bare, "<");
@@ -257,7 +246,7 @@ class EntryFixer {
     const size_t limit = text_.find('<', from);
     for (size_t slash = text_.find('/', from); slash != std::string_view::npos && slash < limit;
          slash = text_.find('/', slash + 1)) {
-      if (SameName(text_.substr(slash + 1, name.size()), name) && slash + 1 + name.size() < text_.size() &&
+      if (NameIs(text_.substr(slash + 1, name.size()), name) && slash + 1 + name.size() < text_.size() &&
           text_[slash + 1 + name.size()] == '>') {
         return slash;
       }
@@ -329,7 +318,7 @@ std::vector<Split> MeantMarkers(std::string_view text, const Entry &whole) {
     if (tag.closing || tag.end == 0 || tag.selfClosing || InRanges(whole.comments, tag.begin)) continue;
     if (tag.begin == 0 && whole.marked) continue;  // the piece's own marker
     const std::string_view name = tag.Name(text);
-    const bool inexact = SameName(name, "GAME") && !tag.exact;
+    const bool inexact = NameIs(name, "GAME") && !tag.exact;
     const bool misspelt = tag.exact && MeantName(name) == "GAME";
     if (inexact || misspelt) splits.push_back({tag.begin, tag.end});
   }

@@ -10,22 +10,6 @@
 namespace quorvel::probe::lint {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.' || c == ':';
-}
-
-
-bool NameIs(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t k = 0; k < upper.size(); ++k) {
-    if (Upper(name[k]) != upper[k]) return false;
-  }
-  return true;
-}
-
 // Keys next to each other on a QWERTY keyboard: the slips of a typing finger.
 bool KeysAdjacent(char a, char b) {
   static constexpr const char *kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -52,11 +36,11 @@ bool KeysAdjacent(char a, char b) {
 bool MisspeltAs(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size() || NameIs(name, upper)) return false;
   size_t first = 0;
-  while (Upper(name[first]) == upper[first]) ++first;
+  while (UpperAscii(name[first]) == upper[first]) ++first;
   size_t last = upper.size() - 1;
-  while (Upper(name[last]) == upper[last]) --last;
-  if (first == last) return KeysAdjacent(Upper(name[first]), upper[first]);
-  return last == first + 1 && Upper(name[first]) == upper[last] && Upper(name[last]) == upper[first];
+  while (UpperAscii(name[last]) == upper[last]) --last;
+  if (first == last) return KeysAdjacent(UpperAscii(name[first]), upper[first]);
+  return last == first + 1 && UpperAscii(name[first]) == upper[last] && UpperAscii(name[last]) == upper[first];
 }
 
 int ElementNamed(std::string_view name) {
@@ -144,8 +128,8 @@ size_t FindDeclarationEnd(std::string_view text) { return text.find("?>"); }
 
 size_t FindUtf8Name(std::string_view text) {
   for (size_t i = text.find('-'); i != std::string_view::npos; i = text.find('-', i + 1)) {
-    if (i >= 3 && i + 1 < text.size() && text[i + 1] == '8' && Upper(text[i - 3]) == 'U' &&
-        Upper(text[i - 2]) == 'T' && Upper(text[i - 1]) == 'F') {
+    if (i >= 3 && i + 1 < text.size() && text[i + 1] == '8' && UpperAscii(text[i - 3]) == 'U' &&
+        UpperAscii(text[i - 2]) == 'T' && UpperAscii(text[i - 1]) == 'F') {
       return i - 3;
     }
   }

@@ -10,6 +10,24 @@ namespace quorvel::probe::lint {
 // White space as XML and the lists know it: space, tab, CR, LF.
 inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Markup is matched without regard to ASCII letter case, as the plug-in matches it.
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A character of an element's name, as lists write them.
+inline bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.' || c == ':';
+}
+
+// Whether a name as written is `upper` (an upper-case name) in any letter case.
+inline bool NameIs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t k = 0; k < upper.size(); ++k) {
+    if (UpperAscii(name[k]) != upper[k]) return false;
+  }
+  return true;
+}
+
 // The offset of the first byte that does not belong to a well-formed UTF-8 sequence
 // (overlong forms, surrogates and code points above U+10FFFF included), or npos.
 size_t FirstInvalidUtf8(std::string_view text);
