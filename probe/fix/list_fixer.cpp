@@ -53,6 +53,8 @@ class MeantPieces : public lint::PieceSource {
   }
   bool SawNul() const override { return source_.SawNul(); }
   size_t NulLine() const override { return source_.NulLine(); }
+  // The input past the NUL is --fix's to copy, not to read here.
+  std::optional<uint64_t> MarkersAfterNul() override { return std::nullopt; }
   std::string_view Head() const override { return source_.Head(); }
 
  private:

@@ -1115,8 +1115,14 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   if (!error->empty()) return false;
   counts->entries = facts.markers;
   if (source.SawNul()) {
+    const std::optional<uint64_t> lost = source.MarkersAfterNul();
+    std::string after;
+    if (lost) {
+      const size_t n = static_cast<size_t>(*lost);
+      after = n == 0 ? Say(m::kNulNothingAfter) : Say(ForCount(n, m::kNulEntryAfter, m::kNulEntriesAfter), {Count(n)});
+    }
     found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
-                     Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : ""})});
+                     Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : "", after})});
     flush(0);
   }
   return true;

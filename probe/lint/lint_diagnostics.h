@@ -6,6 +6,7 @@
 // read and the index is held.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ class PieceSource {
   virtual bool Rewind(std::string *error) = 0;
   virtual bool SawNul() const = 0;
   virtual size_t NulLine() const = 0;
+  // After the last pass: the entry markers after the NUL, which the host never reads, or
+  // nothing where the source cannot count them.
+  virtual std::optional<uint64_t> MarkersAfterNul() = 0;
   virtual std::string_view Head() const = 0;  // the first bytes, NULs included
 };
 
@@ -42,6 +46,7 @@ class FileSource : public PieceSource {
   bool Rewind(std::string *error) override { return stream_.Rewind(error); }
   bool SawNul() const override { return stream_.SawNul(); }
   size_t NulLine() const override { return stream_.NulLine(); }
+  std::optional<uint64_t> MarkersAfterNul() override { return stream_.MarkersAfterNul(); }
   std::string_view Head() const override { return stream_.Head(); }
   bool TooLarge() const { return stream_.TooLarge(); }
   bool SpoolFailed() const { return stream_.SpoolFailed(); }
@@ -59,6 +64,13 @@ class MemorySource : public PieceSource {
   bool Rewind(std::string *) override;
   bool SawNul() const override { return nul_; }
   size_t NulLine() const override { return nulLine_; }
+  // Within the file limit, as a file read in blocks counts them.
+  std::optional<uint64_t> MarkersAfterNul() override {
+    constexpr uint64_t kLimit = uint64_t{1} << 30;
+    if (!nul_ || text_.size() + 1 >= kLimit) return 0;
+    const std::string_view after = bytes_.substr(text_.size() + 1);
+    return CountMarkers(after.substr(0, static_cast<size_t>(std::min<uint64_t>(after.size(), kLimit - text_.size() - 1))));
+  }
   std::string_view Head() const override { return bytes_.substr(0, 4); }
 
  private:

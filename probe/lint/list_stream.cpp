@@ -132,6 +132,7 @@ bool ListStream::Rewind(std::string *error) {
   eof_ = sawNul_ = false;
   first_ = true;
   nulLine_ = 0;
+  afterNul_.clear();
   return true;
 }
 
@@ -187,10 +188,43 @@ bool ListStream::Fill(std::string *error) {
   if (nul != nullptr) {
     const size_t at = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data());
     sawNul_ = true;
+    afterNul_.assign(buffer_, at + 1, std::string::npos);
+    afterNulOffset_ = bufferOffset_ + at + 1;
     buffer_.resize(at);
     eof_ = true;
   }
   return true;
+}
+
+uint64_t CountMarkers(std::string_view text) {
+  uint64_t count = 0;
+  for (size_t i = text.find('<'); i != std::string_view::npos && i + 6 <= text.size(); i = text.find('<', i + 1)) {
+    if (IsMarkerAt(text, i)) ++count;
+  }
+  return count;
+}
+
+uint64_t ListStream::MarkersAfterNul() {
+  if (!sawNul_) return 0;
+  // What followed the NUL in its block, then the rest of the input itself (a pipe's spool
+  // ends with that block). A marker may straddle two blocks: the last five bytes of one
+  // are searched again with the next, where a marker can only begin.
+  std::string window = std::move(afterNul_);
+  uint64_t offset = afterNulOffset_;
+  uint64_t count = 0;
+  std::string block(block_, '\0');
+  for (;;) {
+    if (offset >= limit_) break;
+    if (offset + window.size() > limit_) window.resize(static_cast<size_t>(limit_ - offset));
+    count += CountMarkers(window);
+    const size_t keep = std::min<size_t>(window.size(), 5);
+    offset += window.size() - keep;
+    window.erase(0, window.size() - keep);
+    const size_t got = file_ == nullptr ? 0 : std::fread(&block[0], 1, block.size(), file_);
+    if (got == 0) break;
+    window.append(block, 0, got);
+  }
+  return count;
 }
 
 size_t ListStream::FindMarker(size_t from) const {

@@ -28,6 +28,9 @@ struct Piece {
 // "<GAME>" in any letter case at text[i], which the caller knows is '<'.
 bool IsMarkerAt(std::string_view text, size_t i);
 
+// The entry markers wholly within text, counted from its start.
+uint64_t CountMarkers(std::string_view text);
+
 // Line breaks as an editor counts them: LF, CR LF and a CR alone each end a line.
 size_t CountLineBreaks(std::string_view text);
 // The line of text[pos] when text[0] is on line `first`.
@@ -53,6 +56,9 @@ class ListStream {
   // After a pass: whether a NUL ended the text, and where.
   bool SawNul() const { return sawNul_; }
   size_t NulLine() const { return nulLine_; }
+  // After the last pass, where a NUL ended it: the entry markers in the rest of the file
+  // (up to the limit), which the host never reads. Reads the input on to its end.
+  uint64_t MarkersAfterNul();
   // The first bytes of the file (up to 4), for a byte-order mark or UTF-16.
   std::string_view Head() const { return head_; }
   // Whether reading stopped because the text went on past the limit.
@@ -82,6 +88,8 @@ class ListStream {
   size_t line_ = 1;
   bool eof_ = false, sawNul_ = false, first_ = true;
   size_t nulLine_ = 0;
+  std::string afterNul_;        // the bytes after the NUL in the block that held it
+  uint64_t afterNulOffset_ = 0;  // file offset of afterNul_[0]
   std::string head_;
 };
 

@@ -21,10 +21,13 @@ inline constexpr Message kUtf16{
 inline constexpr Message kNoEntries{
     "the list has no entry marker <GAME>: the host finds no game in it; each entry begins with <GAME>",
     "リストにエントリの目印 <GAME> がありません。ホストはゲームを見つけられません。各エントリは <GAME> で始めてください"};
-// {0}: ", finding no <GAME> entry before it" or ""
+// {0}: ", finding no <GAME> entry before it" or "", {1}: what it never reads (kNul...After)
 inline constexpr Message kNulByte{
-    "a NUL byte: the file holds binary data, and the host reads the list only up to here{0}; a game list is text",
-    "NUL バイトがあります。ファイルにバイナリデータが含まれ、ホストはここまでしか読みません{0}。ゲームリストはテキストです"};
+    "a NUL byte: the file holds binary data, and the host reads the list only up to here{0}{1}; a game list is text: remove the binary data",
+    "NUL バイトがあります。ファイルにバイナリデータが含まれ、ホストはここまでしか読みません{0}{1}。ゲームリストはテキストです。バイナリデータを取り除いてください"};
+inline constexpr Message kNulEntryAfter{" (the {0} entry after it is never read)", "（この後の {0} 件のエントリは読まれません）"};
+inline constexpr Message kNulEntriesAfter{" (the {0} entries after it are never read)", "（この後の {0} 件のエントリは読まれません）"};
+inline constexpr Message kNulNothingAfter{" (no entry follows it)", "（この後にエントリはありません）"};
 inline constexpr Message kNulNoEntry{", finding no <GAME> entry before it",
                                       "（その前に <GAME> エントリはありません）"};
 

@@ -121,6 +121,37 @@ TEST(ListStream, StopsAtTheLimit) {
   std::remove(cut.c_str());
 }
 
+// The entries after a NUL, which the host never reads, are counted to the limit and no
+// further, whatever the blocks and wherever a block cuts a marker; memory counts alike.
+TEST(ListStream, CountsTheEntriesANulHidesUpToTheLimit) {
+  constexpr size_t kLimit = 100;
+  std::string bytes = std::string("<GAME>a") + '\0';
+  for (int i = 0; i < 20; ++i) bytes += i % 2 == 0 ? "<GAME>" : "<game>";
+  // Markers begin at 8, 14, ...: the 15 from 8 to 92 end within the limit.
+  const std::string path = WriteTemp(bytes);
+  auto nulMessage = [&](PieceSource &source) {
+    LintCounts counts;
+    std::string error, message;
+    EXPECT_TRUE(Lint(source, {}, [&](const Diagnostic &d) {
+      if (d.check == Check::kNulByte) message = d.message;
+    }, &counts, &error)) << error;
+    return message;
+  };
+  for (const size_t block : {size_t{1}, size_t{5}, size_t{7}, size_t{64}, size_t{4096}}) {
+    FileSource source(block, kLimit);
+    std::string error;
+    ASSERT_TRUE(source.Open(path, &error)) << error;
+    EXPECT_NE(nulMessage(source).find("(the 15 entries after it are never read)"), std::string::npos) << block;
+  }
+  FileSource whole;
+  std::string error;
+  ASSERT_TRUE(whole.Open(path, &error)) << error;
+  EXPECT_NE(nulMessage(whole).find("(the 20 entries after it are never read)"), std::string::npos);
+  MemorySource memory(bytes);
+  EXPECT_NE(nulMessage(memory).find("(the 20 entries after it are never read)"), std::string::npos);
+  std::remove(path.c_str());
+}
+
 // The doctor and the table stop at the same point: the text before the first NUL may
 // hold up to the limit, whatever the blocks and wherever the NUL falls in one.
 TEST(ListStream, TheTablesLimitAndNulRule) {
