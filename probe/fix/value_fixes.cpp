@@ -19,19 +19,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsAsciiAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The code point at text[i] of valid UTF-8, and its length.
-char32_t CodePointAt(std::string_view text, size_t i, size_t *length) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (i + *length > text.size()) {
-    *length = 1;
-    return 0xFFFD;
-  }
-  char32_t cp = *length == 1 ? lead : lead & (0x7F >> *length);
-  for (size_t k = 1; k < *length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  return cp;
-}
-
 std::u32string Decode(std::string_view text) {
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
@@ -69,13 +56,6 @@ std::u32string Trim32(std::u32string_view text) {
   while (begin < end && IsSpace32(text[begin])) ++begin;
   while (end > begin && IsSpace32(text[end - 1])) --end;
   return std::u32string(text.substr(begin, end - begin));
-}
-
-std::string_view TrimView(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsXmlSpace(text[begin])) ++begin;
-  while (end > begin && IsXmlSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
 }
 
 // Reads 1 to `most` ASCII digits at text[*pos].
@@ -298,7 +278,7 @@ std::string UseLookAlikes(std::string text) {
 }
 
 std::string TrimAndJoin(std::string text) {
-  const std::string_view trimmed = TrimView(text);
+  const std::string_view trimmed = lint::Trim(text);
   std::string out;
   out.reserve(trimmed.size());
   for (size_t i = 0; i < trimmed.size();) {
@@ -382,7 +362,7 @@ std::optional<std::string> MeantNumber(std::string_view element, std::string_vie
   }
   const std::string fixed = Encode(meant);
   // White space alone around a number reads right: that is no mistake to fix.
-  if (fixed == TrimView(text)) return std::nullopt;
+  if (fixed == lint::Trim(text)) return std::nullopt;
   return fixed;
 }
 

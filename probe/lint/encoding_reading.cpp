@@ -6,6 +6,7 @@
 
 #include "lint/lint_text.h"
 #include "platform/cp932.h"
+#include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe::lint {
 namespace {
@@ -59,14 +60,12 @@ bool PlausibleCodePoints(std::string_view raw) {
       ++i;
       continue;
     }
-    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (lead >= 0xE4 && lead <= 0xE9) {
       i += 3;
       continue;
     }
-    char32_t cp = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(raw[i + k]) & 0x3F);
-    if (!PlausibleCodePoint(cp)) return false;
+    size_t length = 0;
+    if (!PlausibleCodePoint(CodePointAt(raw, i, &length))) return false;
     i += length;
   }
   return true;

@@ -30,13 +30,6 @@ constexpr size_t kCrcLabelLimit = 24;  // bytes of a CRC shown in the CRC slot
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trim(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsXmlSpace(text[begin])) ++begin;
-  while (end > begin && IsXmlSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string Number(size_t n) { return std::to_string(n); }
 
 // A key's CRC as the CRC slot of a diagnostic shows it: trimmed, cut, readable; "-" for none.
@@ -54,15 +47,6 @@ std::string Count(size_t n) {
     out += digits[i];
   }
   return out;
-}
-
-// The first code point of well-formed UTF-8 at text[i], and its length.
-char32_t CodePointAt(std::string_view text, size_t i, size_t *length) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t cp = *length == 1 ? lead : lead & (0x7F >> *length);
-  for (size_t k = 1; k < *length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  return cp;
 }
 
 std::string CodePointName(char32_t cp) {

@@ -40,6 +40,18 @@ const std::vector<char16_t> &Inverse() {
 
 }  // namespace
 
+char32_t CodePointAt(std::string_view text, size_t i, size_t *length) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  *length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (*length == 0 || i + *length > text.size()) {
+    *length = 1;
+    return kReplacement;
+  }
+  char32_t cp = *length == 1 ? lead : lead & (0x7F >> *length);
+  for (size_t k = 1; k < *length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return cp;
+}
+
 void AppendUtf8(std::string &out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

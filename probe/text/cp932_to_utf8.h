@@ -29,4 +29,9 @@ std::string SystemTextToUtf8(std::string_view text);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string &out, char32_t codePoint);
 
+// The code point of the UTF-8 sequence at text[i], and its length, by the lead byte alone
+// (meant for valid UTF-8): a byte that starts no sequence, or a sequence cut off by the
+// end of the text, reads as U+FFFD of length 1.
+char32_t CodePointAt(std::string_view text, size_t i, size_t *length);
+
 }  // namespace quorvel::probe

@@ -16,17 +16,11 @@ std::string EscapeControls(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    // Lengths from the lead byte alone: the text is valid UTF-8, and a stray byte passes
-    // as it is (it is no control character either way).
-    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (i + length > utf8.size()) {
-      out.append(utf8.substr(i));
-      break;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    if (!IsTerminalControl(cp) || (length == 1 && lead >= 0x80)) {
+    // The text is valid UTF-8; a stray byte passes as it is (it is no control character
+    // either way).
+    size_t length = 0;
+    const char32_t cp = CodePointAt(utf8, i, &length);
+    if (!IsTerminalControl(cp)) {
       out.append(utf8.substr(i, length));
     } else if (cp == '\n') {
       out += "\\n";
