@@ -87,6 +87,14 @@ struct Claim {
   bool quoted = true;  // the message quotes it (ShownCell); false: said of the whole row
 };
 
+// A fix-it: the list's bytes [begin, end) (offsets in the file) replaced by `replacement`,
+// written in the list's own encoding. A diagnostic's fix-its together are its one
+// mechanical correction; --fix, the report and an editor apply exactly these.
+struct Edit {
+  uint64_t begin = 0, end = 0;
+  std::string replacement;
+};
+
 struct Diagnostic {
   size_t line = 1;   // 1-based: the line of the faulty markup or element
   Check check{};
@@ -101,6 +109,12 @@ struct Diagnostic {
   std::string claimKey{};
   size_t claimKeyLine = 0;
   bool claimUtf8 = false;
+  // Where the mistake begins and what it names ends: 1-based lines and columns, a column
+  // counted in characters of the list's encoding from the start of its line; the same
+  // span as byte offsets in the file. 0 where not known (a verdict on the whole list).
+  size_t column = 0, endLine = 0, endColumn = 0;
+  uint64_t begin = 0, end = 0;
+  std::vector<Edit> fixes{};  // empty: no mechanical correction
 };
 
 // What the first pass learns.
