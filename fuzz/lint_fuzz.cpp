@@ -5,7 +5,7 @@
 // For every input:
 //   - the list read from a file in those blocks gives the same diagnostics as the same
 //     bytes in memory (wherever a block ends: inside a marker, a comment, a CR LF);
-//   - every diagnostic is one line of valid UTF-8, "L:LINE: error|warning: CRC: ... [code]",
+//   - every diagnostic is one line of valid UTF-8, "L:LINE:COL: error|warning: CRC: ... [code]",
 //     with a line inside the text, a code of its own severity, no raw control character (C0, C1 or bidi);
 //   - the Japanese run names the same lines, codes and CRCs;
 //   - the counts add up to what was printed.
@@ -96,8 +96,11 @@ void CheckLine(const Diagnostic &d, const std::string &printed, size_t lines) {
     Fail("a line outside the text", printed + "(the text has " + std::to_string(lines) + " lines)");
   }
   const CheckInfo &info = InfoOf(d.check);
-  const std::string prefix = "L:" + std::to_string(d.line) + ": " + (info.error ? "error" : "warning") +
-                             ": " + d.crc + ": ";
+  // The column where the engine knows it, else 1: the start of the line, where an editor
+  // can always jump.
+  const size_t column = d.column == 0 ? 1 : d.column;
+  const std::string prefix = "L:" + std::to_string(d.line) + ":" + std::to_string(column) + ": " +
+                             (info.error ? "error" : "warning") + ": " + d.crc + ": ";
   const std::string suffix = std::string(" [") + info.code + "]\n";
   if (printed.compare(0, prefix.size(), prefix) != 0) Fail("a line that does not start as it must", printed);
   if (printed.size() < prefix.size() + suffix.size() ||

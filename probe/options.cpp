@@ -28,7 +28,8 @@ std::optional<int32_t> ParseInt32(const std::string &text) {
 
 bool TakesValue(const std::string &name) {
   return name == "--crc" || name == "--crc-kind" || name == "--plugin" || name == "--diff" ||
-         name == "--fail-on" || name == "--ignore" || name == "--lang" || name == "--output";
+         name == "--fail-on" || name == "--ignore" || name == "--lang" || name == "--output" ||
+         name == "--format";
 }
 
 }  // namespace
@@ -65,6 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     if (result.error.empty()) result.error = std::move(message);
   };
   bool csv = false, json = false, endOfOptions = false;
+  std::optional<DiagnosticFormat> format;  // --format, as given
+  std::string formatName;
   std::string lintOnly;  // the first option that only --lint takes
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
@@ -147,6 +150,12 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
         if (auto language = LanguageNamed(*value)) options.language = language;
         else fail(Say(msg::kLangValue, {TerminalText(*value)}));
       }
+    } else if (name == "--format") {
+      if (auto value = takeValue()) {
+        format = DiagnosticFormatNamed(*value);
+        formatName = *value;
+        if (!format) fail(Say(msg::kFormatValue, {TerminalText(*value)}));
+      }
     } else if (name == "--bom") {
       options.bom = true;
     } else if (name == "--csv") {
@@ -167,23 +176,35 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (!options.lint && !options.fix && !lintOnly.empty()) {
     return fail(Say(msg::kGoesWithLint, {lintOnly})), result;
   }
+  // --json and --csv are the names of two formats, for the table and the doctor alike.
+  const std::optional<DiagnosticFormat> alias =
+      csv ? std::optional(DiagnosticFormat::kCsv) : json ? std::optional(DiagnosticFormat::kJson) : std::nullopt;
+  if (format && alias && *format != *alias) {
+    return fail(Say(msg::kFormatAndAlias, {"--format " + formatName, csv ? "--csv" : "--json"})), result;
+  }
   if (options.lint || options.fix) {
     std::string other;
     if (options.lint && options.fix) other = "--lint";
     if (options.crc) other = "--crc";
     else if (options.crcKind != 0) other = "--crc-kind";
     else if (!options.pluginPath.empty()) other = "--plugin";
-    else if (csv || json) other = csv ? "--csv" : "--json";
     else if (options.check) other = "--check";
     else if (options.bom) other = "--bom";
     else if (!options.diffPluginPath.empty()) other = "--diff";
     if (!other.empty()) return fail(Say(options.fix ? msg::fix::kTakesNo : msg::kLintTakesNo, {other})), result;
+    options.diagnosticFormat = format ? *format : alias ? *alias : DiagnosticFormat::kGcc;
+  } else if (format) {
+    // The table has two machine formats; the others name diagnostics, which only the
+    // doctor prints.
+    if (*format == DiagnosticFormat::kCsv) csv = true;
+    else if (*format == DiagnosticFormat::kJson) json = true;
+    else return fail(Say(msg::kFormatGoesWithLint, {TerminalText(formatName)})), result;
   }
   if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
     return fail(Say(msg::kDiffNotWith, {json ? "--json" : "--check"})), result;
   }
-  options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
+  if (!options.lint && !options.fix) options.format = csv ? Format::Csv : json ? Format::Json : Format::Table;
   if (positional.empty()) return fail(Say(msg::kNoListGiven)), result;
   if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];

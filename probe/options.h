@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/diagnostic_format.h"
 #include "messages/message.h"
 
 namespace quorvel::probe {
@@ -24,6 +25,8 @@ struct Options {
   bool lint = false;               // judge the list itself; no plug-in
   bool lintFailOnErrorsOnly = false;  // --fail-on error: exit status 1 for errors only
   std::vector<std::string> lintIgnore;  // --ignore CODE: codes left out of the whole run
+  // --format (or --json, --csv with --lint or --fix): how the diagnostics are printed.
+  DiagnosticFormat diagnosticFormat = DiagnosticFormat::kGcc;
   bool fix = false;                     // --fix: write the list corrected
   std::string outputPath;               // --output: where --fix writes ("-": standard output)
   std::optional<Language> language;     // --lang; otherwise the user's language

@@ -31,7 +31,7 @@ GUIDE_MUST_SAY = ["Quorvel.dll", "Quorvel_PriceNumeric.dll", "932", "SHA256SUMS"
                   "日本語", "どちらの DLL", "コピー", "Which DLL", "Copy the DLL",
                   "FieldNotFound", "&amp;lt;", "KeyNotFound",
                   PROBE, 'quorvel-probe.exe --lint "C:\\Users\\', 'ゲーム リスト.xml"',
-                  "FILE:LINE: error|warning: CRC:", "--fail-on error", "--lang ja", "--lang en",
+                  "FILE:LINE:COL: error|warning: CRC:", "--fail-on error", "--lang ja", "--lang en",
                   "リストの確認", "Checking a list", "終了ステータス", "Exit status",
                   "UTF-8"]
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fix/list_fixer.h"
+#include "formats/diagnostic_writer.h"
 #include "fix/output_file.h"
 #include "fix/unified_diff.h"
 #include "host/exit_status.h"
@@ -203,7 +204,10 @@ int RunFix(const Options &options) {
     removeSpool();
     return kExitWriteFailed;
   }
-  WriteUtf8(Stream::Err, corrections == 0
+  // A document on standard error (JSON, CSV, SARIF) is all that goes there: the lines
+  // for a person would spoil it.
+  const bool document = IsDocument(options.diagnosticFormat);
+  if (!document) WriteUtf8(Stream::Err, corrections == 0
                              ? Say(m::kNothingToFix, {shownList, toStandardOutput ? Say(m::kStandardOutput) : shownOutput})
                              : Say(m::kFixed, {shownList, Count(corrections, m::kOneCorrection, m::kCorrections),
                                                toStandardOutput ? Say(m::kStandardOutput) : shownOutput}));
@@ -211,11 +215,14 @@ int RunFix(const Options &options) {
   // What is left: the list doctor on the corrected list, its diagnostics on standard error.
   const std::string fixedPath = toStandardOutput ? spoolPath : options.outputPath;
   lint::LintCounts counts;
-  std::string diagnostics;
+  const std::unique_ptr<DiagnosticWriter> writer =
+      MakeDiagnosticWriter(options.diagnosticFormat, {options.outputPath, shownOutput, fixedPath});
+  auto write = options.diagnosticFormat == DiagnosticFormat::kMsvc ? WriteInConsoleCodePage : WriteUtf8;
+  std::string diagnostics = writer->Begin();
   auto emit = [&](const lint::Diagnostic &diagnostic) {
-    diagnostics += lint::FormatDiagnostic(shownOutput, diagnostic);
+    diagnostics += writer->Write(diagnostic);
     if (diagnostics.size() >= kFlushAt) {
-      WriteUtf8(Stream::Err, diagnostics);
+      write(Stream::Err, diagnostics);
       diagnostics.clear();
     }
   };
@@ -226,17 +233,19 @@ int RunFix(const Options &options) {
   }  // closed before the temporary copy goes
   removeSpool();
   if (!judged) {
-    WriteUtf8(Stream::Err, diagnostics + Say(msg::lint::kReadError, {SanitizeUtf8(error)}));
+    write(Stream::Err, diagnostics);
+    WriteUtf8(Stream::Err, Say(msg::lint::kReadError, {SanitizeUtf8(error)}));
     return kExitUnavailable;
   }
   const bool left = counts.errors > 0 || (!options.lintFailOnErrorsOnly && counts.warnings > 0);
+  write(Stream::Err, diagnostics + writer->End(counts));
+  if (document) return left ? kExitFound : kExitDone;
   if (counts.errors + counts.warnings == 0) {
-    diagnostics += Say(m::kNothingLeft, {shownOutput});
+    WriteUtf8(Stream::Err, Say(m::kNothingLeft, {shownOutput}));
   } else {
-    diagnostics += Say(m::kLeftByHand, {shownOutput, Count(counts.errors, msg::lint::kOneError, msg::lint::kErrors),
-                                        Count(counts.warnings, msg::lint::kOneWarning, msg::lint::kWarnings)});
+    WriteUtf8(Stream::Err, Say(m::kLeftByHand, {shownOutput, Count(counts.errors, msg::lint::kOneError, msg::lint::kErrors),
+                                                Count(counts.warnings, msg::lint::kOneWarning, msg::lint::kWarnings)}));
   }
-  WriteUtf8(Stream::Err, diagnostics);
   return left ? kExitFound : kExitDone;
 }
 

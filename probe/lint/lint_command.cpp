@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "formats/diagnostic_writer.h"
 #include "host/exit_status.h"
 #include "host/list_scan.h"
 #include "lint/lint_codes.h"
@@ -66,19 +67,23 @@ int RunLint(const Options &options) {
     return kExitUnreadable;
   }
   // Printed as found, a block at a time: nothing waits for the end of the list.
-  std::string out;
+  const std::unique_ptr<DiagnosticWriter> writer =
+      MakeDiagnosticWriter(options.diagnosticFormat, {options.listPath, shownName});
+  // The tag-jump lines go to the editors that read them in the console's code page.
+  auto write = options.diagnosticFormat == DiagnosticFormat::kMsvc ? WriteInConsoleCodePage : WriteUtf8;
+  std::string out = writer->Begin();
   bool written = true;
   auto emit = [&](const lint::Diagnostic &diagnostic) {
     if (!written) return;
-    out += lint::FormatDiagnostic(shownName, diagnostic);
+    out += writer->Write(diagnostic);
     if (out.size() >= (1u << 16)) {
-      written = WriteUtf8(Stream::Out, out);
+      written = write(Stream::Out, out);
       out.clear();
     }
   };
   lint::LintCounts counts;
   if (!lint::Lint(source, settings, emit, &counts, &error)) {
-    if (written) WriteUtf8(Stream::Out, out);
+    if (written) write(Stream::Out, out);
     if (source.SpoolFailed()) return spoolFailed();
     if (source.TooLarge()) {
       WriteUtf8(Stream::Err, "quorvel-probe: " + Say(msg::kListTooLarge, {shownName, std::to_string(source.Limit() >> 20)}) + "\n");
@@ -87,7 +92,7 @@ int RunLint(const Options &options) {
     }
     return kExitUnreadable;
   }
-  if (written) written = WriteUtf8(Stream::Out, out);
+  if (written) written = write(Stream::Out, out + writer->End(counts));
   if (!written) return OutputFailed();  // with the system's reason, as the table's output says it
   const std::string ignored =
       counts.ignored == 0 ? std::string() : Say(m::kSummaryIgnored, {std::to_string(counts.ignored)});

@@ -1112,13 +1112,4 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   return true;
 }
 
-std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
-  const CheckInfo &info = InfoOf(d.check);
-  // The checks quote what they show through ShowText already; escaping once more here
-  // changes nothing of that and keeps any text a message takes in from reaching the
-  // terminal raw or breaking the line.
-  return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") +
-         EscapeControls(d.crc) + ": " + EscapeControls(d.message) + " [" + info.code + "]\n";
-}
-
 }  // namespace quorvel::probe::lint

@@ -172,7 +172,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
 // The first pass alone.
 bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error);
 
-// "LIST:LINE: error: CRC: message [code]\n"
+// "LIST:LINE:COL: error: CRC: message [code]\n" (--format gcc, formats/format_gcc.cpp)
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &diagnostic);
 
 }  // namespace quorvel::probe::lint

@@ -38,6 +38,16 @@ inline constexpr Message kUnknownOption{
 inline constexpr Message kCsvAndJson{
     "--csv and --json cannot be used together",
     "--csv と --json は同時に使えません"};
+inline constexpr Message kFormatValue{
+    "--format takes gcc, msvc, json, csv, sarif or github, not \"{0}\"",
+    "--format には gcc、msvc、json、csv、sarif、github のどれかを指定してください (\"{0}\" は使えません)"};
+// {0}: "--format NAME", {1}: --csv or --json
+inline constexpr Message kFormatAndAlias{
+    "{0} and {1} name two formats; give one",
+    "{0} と {1} は別の形式です。どちらか 1 つを指定してください"};
+inline constexpr Message kFormatGoesWithLint{
+    "--format {0} goes with --lint or --fix (the table takes csv or json)",
+    "--format {0} は --lint か --fix と一緒に使います (表には csv か json を指定できます)"};
 inline constexpr Message kGoesWithLint{
     "{0} goes with --lint",
     "{0} は --lint と一緒に使います"};

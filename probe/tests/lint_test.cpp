@@ -660,7 +660,7 @@ TEST(Lint, FormatsLikeACompilerWithItsCode) {
   const LintResult result = LintList("<GAME><ROMCRC>12 34</ROMCRC></GAME>");
   ASSERT_FALSE(result.diagnostics.empty());
   const std::string line = FormatDiagnostic("lists/a.xml", result.diagnostics[0]);
-  EXPECT_EQ(line.rfind("lists/a.xml:1: error: 12 34: ROMCRC \"12 34\" has white space in it", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("lists/a.xml:1:1: error: 12 34: ROMCRC \"12 34\" has white space in it", 0), 0u) << line;
   EXPECT_NE(line.find(" [key-space]\n"), std::string::npos) << line;
   // Control characters never reach a message raw: one diagnostic, one line.
   const LintResult control =

@@ -36,6 +36,17 @@ TEST(Options, Accepted) {
        with([](Options &o) { o.diffPluginPath = "b.so"; o.format = Format::Csv; })},
       {{"--lang", "ja", "list.xml"}, with([](Options &o) { o.language = Language::kJapanese; })},
       {{"list.xml", "--lang=ja", "--lang=en"}, with([](Options &o) { o.language = Language::kEnglish; })},
+      // --format for the doctor; --json and --csv are two of its names, for the table too.
+      {{"--lint", "--format", "msvc", "list.xml"},
+       with([](Options &o) { o.lint = true; o.diagnosticFormat = DiagnosticFormat::kMsvc; })},
+      {{"--fix", "--format=sarif", "list.xml", "--output", "-"},
+       with([](Options &o) { o.fix = true; o.outputPath = "-"; o.diagnosticFormat = DiagnosticFormat::kSarif; })},
+      {{"--lint", "--json", "list.xml"},
+       with([](Options &o) { o.lint = true; o.diagnosticFormat = DiagnosticFormat::kJson; })},
+      {{"--lint", "--csv", "--format", "csv", "list.xml"},
+       with([](Options &o) { o.lint = true; o.diagnosticFormat = DiagnosticFormat::kCsv; })},
+      {{"--format", "json", "list.xml"}, with([](Options &o) { o.format = Format::Json; })},
+      {{"--format", "csv", "--bom", "list.xml"}, with([](Options &o) { o.format = Format::Csv; o.bom = true; })},
       {{"--lint", "--lang", "en", "list.xml"},
        with([](Options &o) { o.lint = true; o.language = Language::kEnglish; })},
   };
@@ -52,6 +63,9 @@ TEST(Options, Accepted) {
     EXPECT_EQ(r.options.bom, c.want.bom);
     EXPECT_EQ(r.options.diffPluginPath, c.want.diffPluginPath);
     EXPECT_EQ(r.options.language, c.want.language);
+    EXPECT_EQ(r.options.fix, c.want.fix);
+    EXPECT_EQ(r.options.outputPath, c.want.outputPath);
+    EXPECT_EQ(r.options.diagnosticFormat, c.want.diagnosticFormat) << c.args[0] << " " << c.args[1];
     EXPECT_FALSE(r.options.help);
   }
 }
@@ -76,7 +90,13 @@ TEST(Options, Refused) {
       {{"-x", "list.xml"}, "unknown option -x"},
       {{"--check=yes", "list.xml"}, "takes no value"},
       {{"--lint", "--crc", "1", "list.xml"}, "--lint reads the list alone and takes no --crc"},
-      {{"--lint", "--json", "list.xml"}, "takes no --json"},
+      {{"--lint", "--format", "xml", "list.xml"}, "--format takes gcc, msvc, json, csv, sarif or github, not \"xml\""},
+      {{"--lint", "--format", "list.xml"}, "not \"list.xml\""},  // a value, whatever it looks like
+      {{"--lint", "--format=JSON", "list.xml"}, "not \"JSON\""},
+      {{"--lint", "--format", "sarif", "--json", "list.xml"}, "--format sarif and --json name two formats"},
+      {{"--format", "csv", "--json", "list.xml"}, "--format csv and --json name two formats"},
+      {{"--format", "msvc", "list.xml"}, "--format msvc goes with --lint or --fix"},
+      {{"--lint", "--csv", "--bom", "list.xml"}, "takes no --bom"},
       {{"--lint", "--check", "list.xml"}, "takes no --check"},
       {{"--plugin", "a.so", "--lint", "list.xml"}, "takes no --plugin"},
       {{"--lint"}, "no list file"},
@@ -136,7 +156,9 @@ TEST(Options, ErrorsComeInTheLanguageOfTheRun) {
       {{"--verbose", "list.xml"}, "不明なオプションです: --verbose"},
       {{"--crc-kind", "abc", "list.xml"}, "--crc-kind には整数を指定してください (\"abc\" は使えません)"},
       {{"--csv", "--json", "list.xml"}, "--csv と --json は同時に使えません"},
-      {{"--lint", "--csv", "list.xml"}, "--lint はリストだけを調べるため --csv は使えません"},
+      {{"--lint", "--bom", "list.xml"}, "--lint はリストだけを調べるため --bom は使えません"},
+      {{"--format", "github", "list.xml"},
+       "--format github は --lint か --fix と一緒に使います (表には csv か json を指定できます)"},
       {{"a.xml", "b.xml"}, "リストファイルは 1 つだけ指定してください (\"b.xml\" も指定されています)"},
   };
   SetLanguage(Language::kJapanese);

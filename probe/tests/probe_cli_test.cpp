@@ -402,10 +402,10 @@ TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
   const Outcome o = RunProbe({"--lint", kUtf8Sample});
   EXPECT_EQ(o.status, 1) << o.err;
   for (const char *line : {
-           ":48: error: A0B1C2D3: IM1CRC \"2005年3月上旬\" shows as the sale date \"2005-03上\xEF\xBF\xBD\"",
-           ":108: warning: 9A8B7C6D: entry has no PUBLISHER: ",
-           ":114: error: 9A8B7C6D: LOCATION \"日本\" is not a number",
-           ":162: warning: 0BADC0DE: entry has no IM1CRC, SAVETYPE: "}) {
+           ":48:1: error: A0B1C2D3: IM1CRC \"2005年3月上旬\" shows as the sale date \"2005-03上\xEF\xBF\xBD\"",
+           ":108:1: warning: 9A8B7C6D: entry has no PUBLISHER: ",
+           ":114:1: error: 9A8B7C6D: LOCATION \"日本\" is not a number",
+           ":162:1: warning: 0BADC0DE: entry has no IM1CRC, SAVETYPE: "}) {
     EXPECT_NE(o.out.find(kUtf8Sample + line), std::string::npos) << line << "\n" << o.out;
   }
   EXPECT_EQ(o.err, kUtf8Sample + ": 14 errors, 8 warnings in 17 entries\n");
@@ -418,9 +418,9 @@ TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
   EXPECT_EQ(ok.err, clean + ": no problems found in 1 entry\n");
   // A file that cannot be read, and arguments that make no sense with --lint.
   EXPECT_EQ(RunProbe({"--lint", Scratch("no-such-list.xml")}).status, 3);
-  const Outcome mixed = RunProbe({"--lint", "--csv", kUtf8Sample});
+  const Outcome mixed = RunProbe({"--lint", "--check", kUtf8Sample});
   EXPECT_EQ(mixed.status, 2);
-  EXPECT_NE(mixed.err.find("--lint reads the list alone and takes no --csv"), std::string::npos) << mixed.err;
+  EXPECT_NE(mixed.err.find("--lint reads the list alone and takes no --check"), std::string::npos) << mixed.err;
 }
 
 // The exit status follows --fail-on, and --ignore and lint-ignore leave checks out; the

@@ -68,6 +68,26 @@ bool WriteUtf8(Stream stream, const std::string &text) {
   return WriteAllBytes(handle, text.data(), text.size());
 }
 
+bool WriteInConsoleCodePage(Stream stream, const std::string &text) {
+  if (text.empty()) return true;
+  HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return Failed();
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return WriteConsoleUtf8(handle, text);
+  UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0) codePage = GetACP();
+  if (codePage == CP_UTF8) return WriteAllBytes(handle, text.data(), text.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (units <= 0) return Failed();
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
+  const int bytes = WideCharToMultiByte(codePage, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return Failed();
+  std::string converted(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), units, converted.data(), bytes, nullptr, nullptr);
+  return WriteAllBytes(handle, converted.data(), converted.size());
+}
+
 bool IsTerminal(Stream stream) {
   HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   DWORD mode = 0;
@@ -86,6 +106,8 @@ bool WriteUtf8(Stream stream, const std::string &text) {
   std::clearerr(file);
   return false;
 }
+
+bool WriteInConsoleCodePage(Stream stream, const std::string &text) { return WriteUtf8(stream, text); }
 
 bool IsTerminal(Stream stream) { return isatty(stream == Stream::Out ? 1 : 2) == 1; }
 

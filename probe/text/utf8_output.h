@@ -19,6 +19,13 @@ enum class Stream { Out, Err };
 // writes, while the ANSI code page stays 932. A pipe is never affected.
 bool WriteUtf8(Stream stream, const std::string &text);
 
+// For editors that read a program's output in the console's code page (Sakura Editor's
+// and Hidemaru's tag jump, NppExec): on Windows, a console gets the text as WriteUtf8
+// gives it (in Unicode), a pipe or a file the text converted to the console's output
+// code page (the ANSI code page where the process has no console), a character it lacks
+// as '?'. Natively the same as WriteUtf8.
+bool WriteInConsoleCodePage(Stream stream, const std::string &text);
+
 // Why the last write that failed did, as a person reads it (in the language of this run).
 std::string LastWriteFailure();
 
