@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -894,3 +895,103 @@ TEST(ProbeCli, CtrlCEndsAFillWithWhatWasFilled) {
 }
 
 }  // namespace
+
+// --- --format ----------------------------------------------------------------------------
+
+// The characters of each line of a list as an editor counts them for a column: code
+// points in UTF-8, characters (a lead byte and its trail, or one byte) in code page 932.
+std::vector<size_t> CharactersPerLine(const std::string &bytes, bool utf8) {
+  std::vector<size_t> lines{0};
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(0);
+      continue;
+    }
+    if (utf8 ? (c & 0xC0) != 0x80 : true) ++lines.back();
+    if (!utf8 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) ++i;
+  }
+  return lines;
+}
+
+std::vector<std::string> LinesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Sakura Editor's documented tag-jump form, "FILE(LINE,COL):", for every diagnostic of the
+// sample lists in both encodings and languages: the same diagnostics as the gcc lines, at a
+// column inside the line it names, and the exit status of --lint whatever the format.
+TEST(ProbeCli, MsvcFormatIsSakuraEditorsTagJump) {
+  const std::regex tagJump(R"(^(.+)\(([0-9]+),([0-9]+)\): (error|warning) ([a-z0-9-]+): (.+)$)");
+  const std::regex gccLine(R"(^(.+):([0-9]+):([0-9]+): (error|warning): (.+) \[([a-z0-9-]+)\]$)");
+  for (const char *name : {"games-utf8.xml", "games-sjis.xml", "lint-mistakes.xml"}) {
+    const std::string list = kSamples + "/" + name;
+    const std::vector<size_t> characters = CharactersPerLine(ReadFile(list), std::string(name) != "games-sjis.xml");
+    for (const char *lang : {"en", "ja"}) {
+      const Outcome msvc = RunProbe({"--lang", lang, "--lint", "--format", "msvc", list});
+      const Outcome gcc = RunProbe({"--lang", lang, "--lint", list});
+      EXPECT_EQ(msvc.status, 1) << name;
+      EXPECT_EQ(msvc.err, gcc.err) << name;
+      const std::vector<std::string> tagged = LinesOf(msvc.out), plain = LinesOf(gcc.out);
+      ASSERT_EQ(tagged.size(), plain.size()) << msvc.out;
+      ASSERT_FALSE(tagged.empty());
+      for (size_t i = 0; i < tagged.size(); ++i) {
+        std::smatch t, g;
+        ASSERT_TRUE(std::regex_match(tagged[i], t, tagJump)) << tagged[i];
+        ASSERT_TRUE(std::regex_match(plain[i], g, gccLine)) << plain[i];
+        EXPECT_EQ(t[1].str(), list);
+        // The same place, severity, code and words in both forms.
+        EXPECT_EQ(t[2].str() + t[3].str() + t[4].str() + t[5].str() + t[6].str(),
+                  g[2].str() + g[3].str() + g[4].str() + g[6].str() + g[5].str());
+        const size_t line = std::stoul(t[2].str()), column = std::stoul(t[3].str());
+        ASSERT_GE(line, 1u);
+        ASSERT_LE(line, characters.size()) << tagged[i];
+        EXPECT_GE(column, 1u) << tagged[i];
+        EXPECT_LE(column, characters[line - 1] + 1) << tagged[i];
+      }
+    }
+  }
+}
+
+// Every format keeps --lint's exit statuses and summary; a document format is one
+// document, so --fix leaves the lines meant for a person out of standard error.
+TEST(ProbeCli, FormatsKeepExitStatusesAndDocumentsStayWhole) {
+  auto list = [](const char *location) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GAME><ROMCRC>0A1B2C3D</ROMCRC><TITLE>t</TITLE>"
+                       "<PUBLISHER>p</PUBLISHER><SOURCEROM>g</SOURCEROM><IM2CRC>1,980円</IM2CRC><IM1CRC>2001年</IM1CRC>"
+                       "<LOCATION>") +
+           location + "</LOCATION><RELEASENUMBER>1</RELEASENUMBER><SAVETYPE>2001</SAVETYPE></GAME>\n";
+  };
+  const std::string clean = Scratch("clean-formats.xml"), warned = Scratch("warned-formats.xml");
+  WriteFile(clean, list("9"));
+  WriteFile(warned, list("9 UK"));  // country-trailing, a warning
+  for (const char *format : {"gcc", "msvc", "json", "csv", "sarif", "github"}) {
+    const Outcome found = RunProbe({"--lint", "--format", format, kUtf8Sample});
+    EXPECT_EQ(found.status, 1) << format;
+    EXPECT_EQ(found.err, kUtf8Sample + ": 14 errors, 8 warnings in 17 entries\n") << format;
+    EXPECT_EQ(RunProbe({"--lint", "--format", format, warned}).status, 1) << format;
+    EXPECT_EQ(RunProbe({"--lint", "--format", format, "--fail-on", "error", warned}).status, 0) << format;
+    const Outcome none = RunProbe({"--lint", "--format", format, clean});
+    EXPECT_EQ(none.status, 0) << format << none.out << none.err;
+    EXPECT_EQ(RunProbe({"--lint", "--format", format, Scratch("no-such-list.xml")}).status, 3) << format;
+  }
+  EXPECT_EQ(RunProbe({"--lint", "--format", "gcc", clean}).out, "");
+  EXPECT_EQ(RunProbe({"--lint", "--format", "csv", clean}).out,
+            "file,line,column,endLine,endColumn,severity,code,crc,message\r\n");
+  // --fix with a document: standard error holds it alone, standard output the diff.
+  const std::string fixed = Scratch("formats-fixed.xml");
+  const Outcome fix = RunProbe({"--fix", "--format", "json", kUtf8Sample, "--output", fixed});
+  EXPECT_EQ(fix.status, 1) << fix.err;
+  EXPECT_EQ(fix.err.rfind("{\"list\": " + std::string("\"") + fixed + "\", \"diagnostics\": [\n", 0), 0u) << fix.err;
+  EXPECT_EQ(fix.err.find("\n}"), std::string::npos);
+  EXPECT_EQ(fix.err.substr(fix.err.size() - 3), "}}\n") << fix.err;
+  EXPECT_EQ(fix.out.rfind("--- ", 0), 0u) << fix.out;
+  // The same with the tag-jump lines: the lines for a person stay, around them.
+  const Outcome tagged = RunProbe({"--fix", "--format", "msvc", kUtf8Sample, "--output", fixed});
+  EXPECT_NE(tagged.err.find(fixed + "("), std::string::npos) << tagged.err;
+  EXPECT_NE(tagged.err.find("left to fix by hand"), std::string::npos) << tagged.err;
+}
