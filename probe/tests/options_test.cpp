@@ -182,7 +182,9 @@ TEST(Options, HelpWinsOverEverythingElse) {
     for (const char *part : {"--crc ", "--crc-kind", "--plugin", "--csv", "--json", "--check",
                              "--bom", "--diff", "--lint", "--fail-on error|warning",
                              "--ignore CODE[,CODE]", "--lang ja|en", "--help", "KeyNotFound",
-                             "BadValue", "0xC000013A", "130 ", "4 "}) {
+                             "BadValue", "0xC000013A", "130 ", "4 ", "--format NAME", "LIST:LINE:COL: ",
+                             "LIST(LINE,COL): error CODE: ", " gcc ", " msvc ", " json ", " csv ", " sarif ",
+                             " github "}) {
       EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(usage.rfind(language == Language::kJapanese ? "使い方: " : "Usage: ", 0), 0u);
