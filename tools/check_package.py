@@ -32,6 +32,7 @@ GUIDE_MUST_SAY = ["Quorvel.dll", "Quorvel_PriceNumeric.dll", "932", "SHA256SUMS"
                   "FieldNotFound", "&amp;lt;", "KeyNotFound",
                   PROBE, 'quorvel-probe.exe --lint "C:\\Users\\', 'ゲーム リスト.xml"',
                   "FILE:LINE:COL: error|warning: CRC:", "--fail-on error", "--lang ja", "--lang en",
+                  "--format msvc", "タグジャンプ", "(%LINE%,%CHAR%)",
                   "リストの確認", "Checking a list", "終了ステータス", "Exit status",
                   "UTF-8"]
 
