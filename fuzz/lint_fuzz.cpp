@@ -7,6 +7,8 @@
 //     bytes in memory (wherever a block ends: inside a marker, a comment, a CR LF);
 //   - every diagnostic is one line of valid UTF-8, "L:LINE:COL: error|warning: CRC: ... [code]",
 //     with a line inside the text, a code of its own severity, no raw control character (C0, C1 or bidi);
+//   - its tag-jump line (--format msvc) and workflow command (--format github) are one
+//     line each, at the same place;
 //   - the Japanese run names the same lines, codes and CRCs;
 //   - the counts add up to what was printed.
 // A check that fails aborts with its message, so libFuzzer and the replay test stop on it.
@@ -19,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "formats/diagnostic_writer.h"
 #include "lint/lint_codes.h"
 #include "lint/lint_diagnostics.h"
 #include "lint/lint_text.h"
@@ -115,6 +118,19 @@ void CheckLine(const Diagnostic &d, const std::string &printed, size_t lines) {
   // C1 and bidi controls as well: the line must be as a terminal may be given it.
   const std::string_view line(printed.data(), printed.size() - 1);
   if (EscapeControls(line) != line) Fail("a raw C1 or bidi control in a line", printed);
+  // The tag-jump line and the workflow command of the same diagnostic: one line each,
+  // starting with the place an editor or a CI run jumps to.
+  const std::string where = "L(" + std::to_string(d.line) + "," + std::to_string(column) + "): ";
+  const std::string msvc = MakeMsvcWriter({"L", "L"})->Write(d);
+  if (msvc.compare(0, where.size(), where) != 0 || msvc.find('\n') != msvc.size() - 1) {
+    Fail("a tag-jump line that an editor cannot read", msvc);
+  }
+  const std::string github = MakeGithubWriter({"L", "L"})->Write(d);
+  const std::string command = std::string("::") + (info.error ? "error" : "warning") + " file=L,line=" +
+                              std::to_string(d.line) + ",col=" + std::to_string(column);
+  if (github.compare(0, command.size(), command) != 0 || github.find_first_of("\r\n") != github.size() - 1) {
+    Fail("a workflow command that is not one", github);
+  }
 }
 
 std::string Joined(const std::vector<std::string> &lines) {
