@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "formats/diagnostic_writer.h"
 #include "formats/github_escape.h"
@@ -212,6 +216,19 @@ TEST(Formats, LineTextsCountLinesAsTheDoctorDoes) {
   // What cannot be read again gives no text, and no wait.
   EXPECT_EQ(LineTexts(std::string(QUORVEL_SCRATCH) + "/no-such-file.xml").Text(1), "");
   EXPECT_EQ(LineTexts(QUORVEL_SCRATCH).Text(1), "");  // a folder
+  // A named pipe the doctor has read to its end: opened again, it would wait for a writer
+  // that never comes.
+  const std::string fifo = std::string(QUORVEL_SCRATCH) + "/line-texts.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // In a child that an alarm ends, so that a fault fails the test in seconds, not hangs it.
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        std::exit(LineTexts(fifo).Text(1).empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::remove(fifo.c_str());
 }
 
 }  // namespace
