@@ -81,6 +81,23 @@ run(odd_plugin ARGS --csv --plugin "${odd}/Quorvel.dll" "${odd}/Pokémon リス�
 expect(odd_plugin 0 "^17 件、")
 set(PROBE "${shipped_probe}")
 
+# The tag-jump lines (--format msvc) through a pipe, as Sakura Editor and NppExec read
+# them: in the console's code page, 932 here (年 as 94 4E), the list named as given; the
+# compiler-style lines stay UTF-8 (年 as E5 B9 B4).
+string(HEX "年" year_utf8)
+run(msvc ARGS --lint --format msvc ${list})
+string(HEX "${msvc_out}" msvc_hex)
+if(NOT msvc_status EQUAL 1 OR NOT msvc_out MATCHES "^[^\n]*games-utf8\\.xml\\(48,1\\): error date-form: A0B1C2D3: IM1CRC ")
+  string(APPEND failures "msvc: exit ${msvc_status}, not the tag-jump form:\n${msvc_out}\n")
+elseif(NOT msvc_hex MATCHES "944e" OR msvc_hex MATCHES "${year_utf8}")
+  string(APPEND failures "msvc: not in code page 932: ${msvc_hex}\n")
+endif()
+run(gcc ARGS --lint ${list})
+string(HEX "${gcc_out}" gcc_hex)
+if(NOT gcc_hex MATCHES "${year_utf8}")
+  string(APPEND failures "gcc: not in UTF-8:\n${gcc_out}\n")
+endif()
+
 # A terminal under Wine gives the probe a console of its own, as Explorer does on Windows,
 # but the terminal stays open: the table is shown and nothing waits for a key.
 find_program(SCRIPT script)
