@@ -416,7 +416,10 @@ TEST(FixOptions, ParsedAndRefused) {
       {{"--fix", "a.xml"}, false, "--fix needs --output"},
       {{"a.xml", "--output", "b.xml"}, false, "--output goes with --fix"},
       {{"--fix", "--lint", "a.xml", "--output", "b.xml"}, false, "takes no --lint"},
-      {{"--fix", "--csv", "a.xml", "--output", "b.xml"}, false, "takes no --csv"},
+      // --csv names the format of what is left by hand, as --format csv does.
+      {{"--fix", "--csv", "a.xml", "--output", "b.xml"}, true, ""},
+      {{"--fix", "--format", "msvc", "a.xml", "--output", "b.xml"}, true, ""},
+      {{"--fix", "--bom", "a.xml", "--output", "b.xml"}, false, "takes no --bom"},
       {{"--fix", "--crc", "1234", "a.xml", "--output", "b.xml"}, false, "takes no --crc"},
       {{"--fix", "a.xml", "--output"}, false, "--output"},
       {{"--fix", "a.xml", "--output", ""}, false, "--output"},
