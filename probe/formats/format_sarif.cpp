@@ -23,6 +23,9 @@
 #ifndef QUORVEL_HOME_PAGE
 #define QUORVEL_HOME_PAGE "https://github.com/quorvel/quorvel"
 #endif
+#ifndef QUORVEL_VERSION
+#define QUORVEL_VERSION "0"
+#endif
 
 namespace quorvel::probe {
 namespace {
@@ -102,8 +105,8 @@ class SarifWriter : public DiagnosticWriter {
 
   std::string Begin() override {
     std::string out = std::string("{\"$schema\": \"") + kSchema + "\", \"version\": \"2.1.0\", \"runs\": [{\n" +
-                      "  \"tool\": {\"driver\": {\"name\": \"quorvel-probe\", \"informationUri\": \"" + kHomePage +
-                      "\", \"rules\": [\n";
+                      "  \"tool\": {\"driver\": {\"name\": \"quorvel-probe\", \"version\": " + JsonString(QUORVEL_VERSION) +
+                      ", \"informationUri\": " + JsonString(kHomePage) + ", \"rules\": [\n";
     for (size_t i = 0; i < static_cast<size_t>(lint::Check::kCount); ++i) {
       out += Rule(i) + (i + 1 < static_cast<size_t>(lint::Check::kCount) ? ",\n" : "\n");
     }
