@@ -909,8 +909,17 @@ std::vector<size_t> CharactersPerLine(const std::string &bytes, bool utf8) {
       lines.push_back(0);
       continue;
     }
-    if (utf8 ? (c & 0xC0) != 0x80 : true) ++lines.back();
-    if (!utf8 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) ++i;
+    ++lines.back();
+    if (!utf8) {
+      if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
+      continue;
+    }
+    // A whole sequence is one character; a byte that forms none (a value in the other
+    // encoding) one each.
+    const size_t trail = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    size_t k = 1;
+    while (k <= trail && i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80) ++k;
+    if (trail > 0 && k == trail + 1) i += trail;
   }
   return lines;
 }
