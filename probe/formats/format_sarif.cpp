@@ -21,7 +21,7 @@
 #include "text/cp932_to_utf8.h"
 
 #ifndef QUORVEL_HOME_PAGE
-#define QUORVEL_HOME_PAGE "https://github.com/quorvel/quorvel"
+#define QUORVEL_HOME_PAGE ""
 #endif
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0"
@@ -84,16 +84,18 @@ std::string Rule(size_t index) {
   const lint::CheckInfo &info = lint::InfoOf(check);
   const msg::CheckExplanation &explanation = msg::ExplanationOf(check);
   const std::string shows = Say(explanation.shows), fix = Say(explanation.fix);
+  // Without a home page set at build time there is no page to point to: no link is made up.
+  const bool linked = *kHomePage != '\0';
   const std::string helpUri = std::string(kHomePage) + kTableAnchor;
   const std::string text = Say(msg::kExplanationShows) + ": " + shows + "\n" + Say(msg::kExplanationFix) + ": " + fix;
   const std::string markdown = "**" + Say(msg::kExplanationShows) + ":** " + MarkdownText(shows) + "\n\n**" +
-                               Say(msg::kExplanationFix) + ":** " + MarkdownText(fix) + "\n\n[" +
-                               Say(msg::kExplanationTable) + "](" + helpUri + ")";
+                               Say(msg::kExplanationFix) + ":** " + MarkdownText(fix) +
+                               (linked ? "\n\n[" + Say(msg::kExplanationTable) + "](" + helpUri + ")" : "");
   const char *level = info.error ? "error" : "warning";
   return std::string("        {\"id\": \"") + info.code + "\", \"shortDescription\": {\"text\": " +
          JsonString(Say(info.help)) + "}, \"fullDescription\": {\"text\": " + JsonString(shows) +
          "}, \"help\": {\"text\": " + JsonString(text) + ", \"markdown\": " + JsonString(markdown) +
-         "}, \"helpUri\": " + JsonString(helpUri) + ", \"defaultConfiguration\": {\"level\": \"" + level +
+         "}" + (linked ? ", \"helpUri\": " + JsonString(helpUri) : std::string()) + ", \"defaultConfiguration\": {\"level\": \"" + level +
          "\"}, \"properties\": {\"tags\": [\"game-list\"], \"precision\": \"very-high\", \"problem.severity\": \"" +
          level + "\"}}";
 }
@@ -106,7 +108,7 @@ class SarifWriter : public DiagnosticWriter {
   std::string Begin() override {
     std::string out = std::string("{\"$schema\": \"") + kSchema + "\", \"version\": \"2.1.0\", \"runs\": [{\n" +
                       "  \"tool\": {\"driver\": {\"name\": \"quorvel-probe\", \"version\": " + JsonString(QUORVEL_VERSION) +
-                      ", \"informationUri\": " + JsonString(kHomePage) + ", \"rules\": [\n";
+                      (*kHomePage != '\0' ? ", \"informationUri\": " + JsonString(kHomePage) : std::string()) + ", \"rules\": [\n";
     for (size_t i = 0; i < static_cast<size_t>(lint::Check::kCount); ++i) {
       out += Rule(i) + (i + 1 < static_cast<size_t>(lint::Check::kCount) ? ",\n" : "\n");
     }

@@ -115,7 +115,7 @@ def check_document(sarif, where, uri):
     driver = need(run0, "tool.driver", dict) or {}
     if driver.get("name") != "quorvel-probe":
         fail("%s: driver name %r" % (where, driver.get("name")))
-    if not re.match(r"^https?://", str(driver.get("informationUri", ""))):
+    if "informationUri" in driver and not re.match(r"^https?://", str(driver["informationUri"])):
         fail("%s: informationUri is no absolute URI" % where)
     rules = driver.get("rules") or []
     ids = [r.get("id") for r in rules]
@@ -125,7 +125,7 @@ def check_document(sarif, where, uri):
         for path in ("shortDescription.text", "fullDescription.text", "help.text", "help.markdown"):
             if not need(rule, path, str):
                 fail("%s: rule %s has an empty %s" % (where, rule.get("id"), path))
-        if not re.match(r"^https?://", str(rule.get("helpUri", ""))):
+        if "helpUri" in rule and not re.match(r"^https?://", str(rule["helpUri"])):
             fail("%s: rule %s has no help URI" % (where, rule.get("id")))
         if need(rule, "defaultConfiguration.level") not in ("error", "warning"):
             fail("%s: rule %s has no default level" % (where, rule.get("id")))
