@@ -8,6 +8,7 @@
 #include "lint/lint_command.h"
 #include "messages/fix_messages.h"
 #include "messages/host_messages.h"
+#include "messages/report_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
 
@@ -119,6 +120,8 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       options.lint = true;
     } else if (name == "--fix") {
       options.fix = true;
+    } else if (name == "--report") {
+      options.report = true;
     } else if (name == "--output") {
       if (auto value = takeValue()) {
         if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
@@ -161,7 +164,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  if (!options.fix && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
+  if (!options.fix && !options.report && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
   // Given at all, even with the value that is also the default: without --lint or --fix
   // (whose closing verdict they shape) it would silently do nothing.
   if (!options.lint && !options.fix && !lintOnly.empty()) {
@@ -170,6 +173,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (options.lint || options.fix) {
     std::string other;
     if (options.lint && options.fix) other = "--lint";
+    if (options.report) other = "--report";
     if (options.crc) other = "--crc";
     else if (options.crcKind != 0) other = "--crc-kind";
     else if (!options.pluginPath.empty()) other = "--plugin";
@@ -178,6 +182,18 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     else if (options.bom) other = "--bom";
     else if (!options.diffPluginPath.empty()) other = "--diff";
     if (!other.empty()) return fail(Say(options.fix ? msg::fix::kTakesNo : msg::kLintTakesNo, {other})), result;
+  }
+  if (options.report) {
+    // The page holds the doctor's findings and the host's table, each as it stands.
+    std::string other;
+    if (options.lint || options.fix) other = options.lint ? "--lint" : "--fix";
+    else if (options.crc) other = "--crc";
+    else if (options.crcKind != 0) other = "--crc-kind";
+    else if (csv || json) other = csv ? "--csv" : "--json";
+    else if (options.check) other = "--check";
+    else if (options.bom) other = "--bom";
+    else if (!options.diffPluginPath.empty()) other = "--diff";
+    if (!other.empty()) return fail(Say(msg::report::kTakesNo, {other})), result;
   }
   if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
@@ -188,6 +204,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];
   if (options.fix && options.outputPath.empty()) return fail(Say(msg::fix::kNeedsOutput)), result;
+  if (options.report && options.outputPath.empty()) return fail(Say(msg::report::kNeedsOutput)), result;
   return result;
 }
 

@@ -25,7 +25,8 @@ struct Options {
   bool lintFailOnErrorsOnly = false;  // --fail-on error: exit status 1 for errors only
   std::vector<std::string> lintIgnore;  // --ignore CODE: codes left out of the whole run
   bool fix = false;                     // --fix: write the list corrected
-  std::string outputPath;               // --output: where --fix writes ("-": standard output)
+  bool report = false;                  // --report: one HTML page of the list
+  std::string outputPath;               // --output: where --fix or --report writes ("-": standard output)
   std::optional<Language> language;     // --lang; otherwise the user's language
   bool help = false;
 };
