@@ -158,16 +158,25 @@ class HunkCollector {
   size_t CutFrom() const { return cutFrom_; }
 
  private:
+  // "123" at text[*at], and *at past it; 0 where no digit stands.
+  static size_t Number(std::string_view text, size_t *at) {
+    size_t n = 0;
+    while (*at < text.size() && text[*at] >= '0' && text[*at] <= '9') n = n * 10 + static_cast<size_t>(text[(*at)++] - '0');
+    return n;
+  }
+  // "@@ -A[,B] +C[,D] @@": a count left out is 1.
+  static void HunkHeader(std::string_view line, size_t *oldStart, size_t *oldCount, size_t *newStart) {
+    size_t at = 4;
+    *oldStart = Number(line, &at);
+    *oldCount = at < line.size() && line[at] == ',' ? (++at, Number(line, &at)) : 1;
+    at = line.find('+', at);
+    at = at == std::string_view::npos ? line.size() : at + 1;
+    *newStart = Number(line, &at);
+  }
   void Line(std::string_view line) {
     if (line.rfind("@@ -", 0) == 0) {
-      unsigned long oldStart = 0, oldCount = 1, newStart = 0, newCount = 1;
-      const std::string header(line);
-      if (std::sscanf(header.c_str(), "@@ -%lu,%lu +%lu,%lu", &oldStart, &oldCount, &newStart, &newCount) < 4) {
-        oldCount = 1, newCount = 1;
-        std::sscanf(header.c_str(), "@@ -%lu", &oldStart);
-        const size_t plus = header.find('+');
-        if (plus != std::string::npos) newStart = std::strtoul(header.c_str() + plus + 1, nullptr, 10);
-      }
+      size_t oldStart = 0, oldCount = 1, newStart = 0;
+      HunkHeader(line, &oldStart, &oldCount, &newStart);
       if (cutFrom_ != 0 || held_ >= kChangeBudget) {
         if (cutFrom_ == 0) cutFrom_ = oldStart == 0 ? 1 : oldStart;
         inHunk_ = false;
@@ -332,7 +341,9 @@ std::string PageDate() {
   std::time_t now = std::time(nullptr);
   bool utc = false;
   if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    long long seconds = 0;
+    for (const char *c = epoch; *c >= '0' && *c <= '9'; ++c) seconds = seconds * 10 + (*c - '0');
+    now = static_cast<std::time_t>(seconds);
     utc = true;
   }
   const std::tm *tm = utc ? std::gmtime(&now) : std::localtime(&now);
@@ -425,11 +436,13 @@ class ReportMaker {
     fix::UnifiedDiff diff("a", "b", [this](const std::string &text) { hunks_.Take(text); },
                           [&listUtf8](std::string_view line) { return ListLineText(line, listUtf8); });
     bool fits = true;
+    // Room for the list as it is: no doubling of a string near the limit.
+    fixed_.reserve(static_cast<size_t>(std::min<uint64_t>(size_ + 4096, kReportFixedLimit)));
     auto keep = [&](std::string_view bytes) {
       if (!fits) return;
       if (fixed_.size() + bytes.size() > kReportFixedLimit) {
         fits = false;
-        std::string().swap(fixed_);
+        std::string().swap(fixed_);  // the page says how to run --fix instead
         return;
       }
       fixed_.append(bytes);
