@@ -22,7 +22,7 @@ for list in 3000 100mb; do
     --output "$scratch/$list.html" 2>/dev/null
   read -r user sys wall kb <"$scratch/time"
   /usr/bin/time -o "$scratch/lint" -f "%U %S %M" "$probe" --lint "$scratch/$list.xml" >/dev/null 2>&1 || true
-  read -r luser lsys lkb <"$scratch/lint"
+  read -r luser lsys lkb < <(tail -n 1 "$scratch/lint")  # after "Command exited with non-zero status 1"
   printf '%-6s --report: %6.2f s processor, %7.2f s wall, %6d KB peak, page %d bytes; --lint: %5.2f s, %6d KB\n' \
     "$list" "$(awk "BEGIN{print $user + $sys}")" "$wall" "$kb" "$(stat -c %s "$scratch/$list.html")" \
     "$(awk "BEGIN{print $luser + $lsys}")" "$lkb"

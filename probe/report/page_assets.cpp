@@ -65,7 +65,6 @@ dl.codes dd{margin:0 0 0 1.5em}
 @media print{
  body{background:#fff;font-size:11px}
  .controls,.save,.back,th button::after{display:none}
- tr[hidden]{display:table-row}
  .entry{break-inside:avoid;border:1px solid #999;border-left-width:4px}
  pre{white-space:pre-wrap}
  a{color:inherit;text-decoration:none}
