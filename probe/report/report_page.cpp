@@ -185,7 +185,7 @@ std::string TableStart(const Summary &s, size_t rows) {
     out += std::string("<option value=\"code:") + code + "\">" + Text(m::kWithCode, {code}) + "</option>";
   }
   out += "</select></label>";
-  out += "<span data-role=\"shown\" data-template=\"" + HtmlAttribute(Say(m::kRowsShown)) + "\">" +
+  out += "<span data-role=\"shown\" data-template=\"" + HtmlAttribute(Say(m::kRowsShown, {"{0}", "{1}"})) + "\">" +
          Text(m::kRowsShown, {N(rows), N(rows)}) + "</span>";
   out += "<span class=\"note\">" + Text(m::kSortHint) + "</span></div>\n";
   out += "<table id=\"entry-table\"><thead><tr><th><button type=\"button\">CRC</button></th>";

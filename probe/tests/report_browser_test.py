@@ -184,6 +184,8 @@ def check_report(driver, name, list_path, work, language='en', screenshot=None, 
         want = [e['crc'] for e in table if any(probe_text.lower() in str(v).lower() for v in
                 (e['crc'], e['columns']['Title'].get('value', ''), e['columns']['Maker'].get('value', '')))]
         check(visible_crcs(driver) == want, where + ': search for %r shows %r' % (probe_text, visible_crcs(driver)))
+        counter = driver.find_element(By.CSS_SELECTOR, '[data-role="shown"]').text
+        check(str(len(want)) in counter and str(len(table)) in counter, where + ': the count of rows shown says %r' % counter)
         search.clear()
         search.send_keys('\u0008')
         driver.execute_script("arguments[0].value=''; arguments[0].dispatchEvent(new Event('input'));", search)
