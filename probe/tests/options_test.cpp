@@ -114,7 +114,7 @@ TEST(Options, Refused) {
       {{"--report", "--lint", "list.xml", "--output", "-"}, "--lint reads the list alone and takes no --report"},
       {{"--report", "--fix", "list.xml", "--output", "-"}, "takes no --report"},
       {{"--report", "--ignore", "X", "list.xml", "--output", "-"}, "--ignore goes with --lint"},
-      {{"list.xml", "--output", "r.html"}, "--output goes with --fix"},
+      {{"list.xml", "--output", "r.html"}, "--output goes with --fix or --report"},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);

@@ -7,6 +7,7 @@
 #include "report/base64.h"
 #include "report/html_text.h"
 #include "report/page_assets.h"
+#include "report/report_page.h"
 #include "report/sha256.h"
 
 namespace quorvel::probe::report {
@@ -84,6 +85,38 @@ TEST(ReportAssets, PolicyNamesTheOwnScriptAndStyleOnly) {
   // Neither may hold what would end its element early.
   EXPECT_EQ(PageScript().find("</"), std::string::npos);
   EXPECT_EQ(PageStyle().find("</"), std::string::npos);
+}
+
+// An entry as the page shows it: the mistake's characters marked by the diagnostic's
+// columns (counted in characters, a kanji one), and nothing of the list left as markup.
+TEST(ReportArticle, MarksTheColumnsAndEscapesEverything) {
+  Article article;
+  article.id = "entry-7";
+  article.heading = "Entry <b>";
+  lint::Diagnostic d;
+  d.line = 3;
+  d.check = lint::Check::kDateForm;
+  d.message = "IM1CRC \"<i>\" is no date";
+  d.column = 11;  // after "  <IM1CRC>"
+  d.endLine = 3;
+  d.endColumn = 16;
+  article.diagnostics = {d};
+  SourceLine line;
+  line.number = 3;
+  line.text = "  <IM1CRC>平成9年5月</IM1CRC>";
+  line.hit = true;
+  line.markFrom = d.column;
+  line.markTo = d.endColumn;
+  line.anchor = "entry-7-L3";
+  article.source = {line};
+  const std::string html = ArticleHtml(article);
+  EXPECT_NE(html.find("<mark>平成9年5</mark>"), std::string::npos) << html;
+  EXPECT_NE(html.find("data-code=\"date-form\" data-line=\"3\""), std::string::npos);
+  EXPECT_NE(html.find("href=\"#entry-7-L3\""), std::string::npos);
+  EXPECT_NE(html.find("id=\"entry-7-L3\""), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("<i>"), std::string::npos);
+  EXPECT_EQ(html.find("<IM1CRC>"), std::string::npos);
 }
 
 }  // namespace
