@@ -212,6 +212,15 @@ def check_report(driver, name, list_path, work, language='en', screenshot=None, 
     lines_with_codes = {c for _, c, _ in diagnostics}
     check(len(select.options) == 4 + len(lines_with_codes), where + ': one filter per code found')
 
+    # Sorting by a number column: ascending numbers, a failing cell after every value.
+    if name == 'planted':
+        driver.find_elements(By.CSS_SELECTOR, '#entry-table thead th')[8].find_element(By.TAG_NAME, 'button').click()
+        years = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#entry-table tbody tr')).map(r => [r.cells[8].classList.contains('fail'), r.cells[8].dataset.value]);")
+        values = [int(v) for failing, v in years if not failing]
+        check(values == sorted(values) and [f for f, _ in years] == sorted(f for f, _ in years),
+              where + ': sorted by Year: %r' % years)
+
     # Nothing from the list ran or became markup.
     if hostile:
         check(driver.execute_script('return window.__pwned') is None, where + ': a title ran')
