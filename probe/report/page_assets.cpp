@@ -49,6 +49,7 @@ pre .l.hit{background:var(--hit)}
 pre mark{background:#ffd24d;border-bottom:2px solid var(--err)}
 pre .l.del{background:#ffebe9}pre .l.ins{background:#e6ffec}
 .change{display:grid;grid-template-columns:1fr 1fr;gap:8px}
+.change>div{min-width:0}
 .change h4,.host h4,.src h4{margin:6px 0 0;font-size:13px;color:var(--muted);font-weight:600}
 .host table{font-size:13px}
 .controls{display:flex;flex-wrap:wrap;gap:8px 16px;align-items:center;margin:0 0 8px}
