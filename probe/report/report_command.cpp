@@ -713,6 +713,15 @@ int WriteReport(const Options &options, const std::string &outputPath) {
   if (!maker.Prepare(&status)) return status;
 
   const bool toStandardOutput = outputPath == "-";
+  // Only a file this run made is removed when the page fails: never one that was there
+  // (a device such as /dev/full, or a file of the user's).
+  bool existed = false;
+  if (!toStandardOutput) {
+    if (std::FILE *there = OpenForReading(outputPath)) {
+      existed = true;
+      std::fclose(there);
+    }
+  }
   std::FILE *out = toStandardOutput ? fix::BinaryStandardOutput() : fix::OpenForWriting(outputPath);
   if (out == nullptr) {
     WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), SystemTextToUtf8(std::strerror(errno))}));
@@ -723,7 +732,7 @@ int WriteReport(const Options &options, const std::string &outputPath) {
   const bool written = sink.Flush();
   if (!toStandardOutput) std::fclose(out);
   if (!made || !written) {
-    if (!toStandardOutput) fix::RemoveFile(outputPath);  // half a page is no report
+    if (!toStandardOutput && !existed) fix::RemoveFile(outputPath);  // half a page is no report
     if (!made) return status;
     if (toStandardOutput) return OutputFailed();
     WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), SystemTextToUtf8(std::strerror(sink.error()))}));
