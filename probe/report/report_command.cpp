@@ -510,13 +510,14 @@ class ReportMaker {
     return true;
   }
 
-  const Row &RowFor(const std::string &crc) {
+  // The host's row for a key; `keep`: the table will ask for it again (an entry's row).
+  const Row &RowFor(const std::string &crc, bool keep) {
     auto found = rows_.find(crc);
     if (found != rows_.end()) return found->second;
     size_t calls = 0;
     Row row = FillRow(plugin_, list_.c_str(), crc, 0, &calls);
     // Kept for the table, which asks for the same entries again; bounded as the table is.
-    if (rows_.size() >= kReportRowLimit) {
+    if (!keep || rows_.size() >= kReportRowLimit) {
       spare_ = std::move(row);
       return spare_;
     }
@@ -537,7 +538,7 @@ class ReportMaker {
     }
     if (!keys.empty()) {
       article.hasKey = true;
-      article.row = RowFor(keys.front());
+      article.row = RowFor(keys.front(), true);
     }
     const size_t lines = lint::CountLineBreaks(piece.text) + 1;
     article.source = SourceOf(piece.text, piece.line, diagnostics, article.id, listUtf8_, lines <= kAllLinesUpTo);
@@ -642,7 +643,7 @@ class ReportMaker {
     for (size_t r = 0; r < rows.size() && sink->ok(); ++r) {
       const size_t i = rows[r];
       report::TableRow row;
-      const Row &filled = RowFor(crcs[i]);
+      const Row &filled = RowFor(crcs[i], false);
       row.row = &filled;
       // The first key of an entry is the row its diagnostics link back to.
       row.id = entryOffsets[r] != previousEntry ? "row-" + std::to_string(entryOffsets[r]) : "row-" + std::to_string(entryOffsets[r]) + "-" + std::to_string(i);
