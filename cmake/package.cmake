@@ -1,6 +1,6 @@
 # The release zip: `cmake --build --preset win32 --target package` makes
 # dist/Quorvel-<version>-win32.zip with both DLLs, the probe (quorvel-probe.exe, to check a
-# list with), the user guide and SHA256SUMS, which holds a line for every other file.
+# list with), the user guide, a picture of the probe's report and SHA256SUMS, which holds a line for every other file.
 #
 # The version is the project's VERSION, nowhere else. The zip should be the same bytes for
 # the same commit too: every file in it gets the commit's time and fixed permissions,
@@ -12,9 +12,10 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt.in ${CMAKE_BINARY_DIR}
                @ONLY NEWLINE_STYLE CRLF)
 
 set(quorvel_file_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(quorvel_packed Quorvel.dll Quorvel_PriceNumeric.dll quorvel-probe.exe README.txt)
+set(quorvel_packed Quorvel.dll Quorvel_PriceNumeric.dll quorvel-probe.exe README.txt report-example.png)
 install(FILES $<TARGET_FILE:Quorvel> $<TARGET_FILE:Quorvel_PriceNumeric>
               $<TARGET_FILE:quorvel-probe> ${CMAKE_BINARY_DIR}/package/README.txt
+              ${PROJECT_SOURCE_DIR}/docs/report-example.png
         DESTINATION . PERMISSIONS ${quorvel_file_permissions})
 # The sums are taken of the files as they lie in the package, after they were copied.
 install(CODE "

@@ -16,6 +16,7 @@
 #include "lint/lint_command.h"
 #include "messages/host_messages.h"
 #include "options.h"
+#include "report/report_command.h"
 #include "text/cp932_to_utf8.h"
 #include "text/file_names.h"
 #include "text/terminal_text.h"
@@ -74,6 +75,7 @@ int Run(const std::vector<std::string> &args) {
 
   if (options.lint) return RunLint(options);
   if (options.fix) return RunFix(options);
+  if (options.report) return RunReport(options);
 
   const std::string listName = TerminalText(options.listPath);
   std::string list, error;
@@ -128,6 +130,11 @@ bool OwnsItsConsole() {
          GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) && !UnderWine();
 }
 
+bool IsExistingFile(const std::string &path) {
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 // Keeps the window open until a key is pressed, so that the table can be read.
 void WaitForKey() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -160,13 +167,26 @@ int main(int argc, char **argv) {
 #endif
   SetLanguage(LanguageFromEnvironment());
   int status;
+#if defined(_WIN32)
+  bool wait = OwnsItsConsole();
+#endif
   try {
+#if defined(_WIN32)
+    // A list dropped on the .exe: Explorer starts it with the file's path alone. The
+    // report opens in the browser and the console closes by itself.
+    if (wait && args.size() == 1 && IsExistingFile(args[0])) {
+      status = RunDroppedReport(args[0], &wait);
+    } else {
+      status = Run(args);
+    }
+#else
     status = Run(args);
+#endif
   } catch (const std::exception &e) {
     status = Fail(kExitUnavailable, Say(msg::kStopped, {EscapeControls(SystemTextToUtf8(e.what()))}));
   }
 #if defined(_WIN32)
-  if (OwnsItsConsole()) WaitForKey();
+  if (wait) WaitForKey();
 #endif
   return status;
 }

@@ -8,6 +8,7 @@
 #include "lint/lint_command.h"
 #include "messages/fix_messages.h"
 #include "messages/host_messages.h"
+#include "messages/report_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
 
@@ -122,6 +123,8 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       options.lint = true;
     } else if (name == "--fix") {
       options.fix = true;
+    } else if (name == "--report") {
+      options.report = true;
     } else if (name == "--output") {
       if (auto value = takeValue()) {
         if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
@@ -170,7 +173,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   }
   if (!result.error.empty()) return result;
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
-  if (!options.fix && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
+  if (!options.fix && !options.report && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
   // Given at all, even with the value that is also the default: without --lint or --fix
   // (whose closing verdict they shape) it would silently do nothing.
   if (!options.lint && !options.fix && !lintOnly.empty()) {
@@ -185,6 +188,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (options.lint || options.fix) {
     std::string other;
     if (options.lint && options.fix) other = "--lint";
+    if (options.report) other = "--report";
     if (options.crc) other = "--crc";
     else if (options.crcKind != 0) other = "--crc-kind";
     else if (!options.pluginPath.empty()) other = "--plugin";
@@ -200,6 +204,18 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     else if (*format == DiagnosticFormat::kJson) json = true;
     else return fail(Say(msg::kFormatGoesWithLint, {TerminalText(formatName)})), result;
   }
+  if (options.report) {
+    // The page holds the doctor's findings and the host's table, each as it stands.
+    std::string other;
+    if (options.lint || options.fix) other = options.lint ? "--lint" : "--fix";
+    else if (options.crc) other = "--crc";
+    else if (options.crcKind != 0) other = "--crc-kind";
+    else if (csv || json) other = csv ? "--csv" : "--json";
+    else if (options.check) other = "--check";
+    else if (options.bom) other = "--bom";
+    else if (!options.diffPluginPath.empty()) other = "--diff";
+    if (!other.empty()) return fail(Say(msg::report::kTakesNo, {other})), result;
+  }
   if (options.bom && !csv) return fail(Say(msg::kBomGoesWithCsv)), result;
   if (!options.diffPluginPath.empty() && (json || options.check)) {
     return fail(Say(msg::kDiffNotWith, {json ? "--json" : "--check"})), result;
@@ -209,6 +225,7 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
   if (positional.size() > 1) return fail(Say(msg::kOneListOnly, {TerminalText(positional[1])})), result;
   options.listPath = positional[0];
   if (options.fix && options.outputPath.empty()) return fail(Say(msg::fix::kNeedsOutput)), result;
+  if (options.report && options.outputPath.empty()) return fail(Say(msg::report::kNeedsOutput)), result;
   return result;
 }
 

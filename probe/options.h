@@ -28,7 +28,8 @@ struct Options {
   // --format (or --json, --csv with --lint or --fix): how the diagnostics are printed.
   DiagnosticFormat diagnosticFormat = DiagnosticFormat::kGcc;
   bool fix = false;                     // --fix: write the list corrected
-  std::string outputPath;               // --output: where --fix writes ("-": standard output)
+  bool report = false;                  // --report: one HTML page of the list
+  std::string outputPath;               // --output: where --fix or --report writes ("-": standard output)
   std::optional<Language> language;     // --lang; otherwise the user's language
   bool help = false;
 };

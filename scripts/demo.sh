@@ -71,3 +71,4 @@ echo
 echo "Done in $((SECONDS - started)) s. Try the native probe (no Wine needed):"
 echo "  build/native/quorvel-probe $list"
 echo "  build/native/quorvel-probe --lint $list"
+echo "  build/native/quorvel-probe --report $list --output report.html   (then open report.html in a browser)"

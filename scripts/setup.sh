@@ -19,13 +19,17 @@ native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
 mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
        binutils-mingw-w64-i686 binutils-mingw-w64-x86-64)
 wine=(wine wine64 wine32:i386)
+# The report is tested in a real browser: headless Chromium driven by Selenium, all three
+# Debian's own (run by /usr/bin/python3), so that nothing is downloaded at test time; a
+# Japanese font (IPA Gothic, 3.5 MB) so that its screenshots show the Japanese page.
+browser=(chromium chromium-driver python3-selenium fonts-ipafont-gothic)
 
 installed() {  # installed PACKAGE
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
 missing=()
-for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}"; do
+for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}" "${browser[@]}"; do
   installed "$pkg" || missing+=("$pkg")
 done
 

@@ -29,6 +29,10 @@ EXPORTS = ["GetCountry", "GetGenre", "GetImgNum", "GetMaker", "GetPluginAuthor",
            "GetPluginInfo", "GetPluginVersion", "GetPrice", "GetSaleDate", "GetTitle",
            "GetYear"]
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+# The probe opens its report in the user's browser: the shell (ShellExecuteW) and COM,
+# which the shell's handlers may need. Both are in every Windows; the plug-in has no use
+# for either.
+PROGRAM_SYSTEM_DLLS = SYSTEM_DLLS | {"shell32.dll", "ole32.dll"}
 RT_MANIFEST = 24
 # The manifest's resource ID: the one a process is started with, and a DLL's own.
 PROGRAM_MANIFEST_ID, DLL_MANIFEST_ID = 1, 2
@@ -180,7 +184,7 @@ def check(path, allowed):
 
     imports = pe.imports()
     for dll, names in imports:
-        if dll.lower() not in SYSTEM_DLLS:
+        if dll.lower() not in (PROGRAM_SYSTEM_DLLS if program else SYSTEM_DLLS):
             problems.append("imports from %s: a user would need more than the one file, or a "
                             "system DLL the plug-in has no use for" % dll)
             continue

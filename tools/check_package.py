@@ -4,7 +4,8 @@
 Usage: check_package.py ZIP BUILD_DIR
 
 Unpacks ZIP into a scratch folder and checks: it holds one folder named after the zip
-with exactly the two DLLs, the probe (quorvel-probe.exe), README.txt and SHA256SUMS; the
+with exactly the two DLLs, the probe (quorvel-probe.exe), README.txt, the picture of the
+report (report-example.png) and SHA256SUMS; the
 DLLs and the probe are the ones in BUILD_DIR (so the zip is not stale); SHA256SUMS names
 every other file of the zip with its true SHA-256; the guide is UTF-8 with a byte order
 mark and CRLF line ends only (Notepad on old Windows shows a file with bare LF as one
@@ -22,7 +23,9 @@ import zipfile
 DLLS = ["Quorvel.dll", "Quorvel_PriceNumeric.dll"]
 PROBE = "quorvel-probe.exe"
 BUILT = DLLS + [PROBE]
-SUMMED = BUILT + ["README.txt"]
+# A picture of the report (docs/report-example.png, made by tools/report_picture.py and
+# checked in, so that the zip stays the same bytes for the same commit).
+SUMMED = BUILT + ["README.txt", "report-example.png"]
 FILES = sorted(SUMMED + ["SHA256SUMS"])
 # What a user must learn from the guide, in each language: which DLL, where it goes, the
 # code page, the sums, and how to check a list with the probe (a path with spaces and
@@ -34,7 +37,7 @@ GUIDE_MUST_SAY = ["Quorvel.dll", "Quorvel_PriceNumeric.dll", "932", "SHA256SUMS"
                   "FILE:LINE:COL: error|warning: CRC:", "--fail-on error", "--lang ja", "--lang en",
                   "--format msvc", "タグジャンプ", "(%LINE%,%CHAR%)",
                   "リストの確認", "Checking a list", "終了ステータス", "Exit status",
-                  "UTF-8"]
+                  "UTF-8", "--report", "report-example.png", "レポート"]
 
 
 def check(zip_path, build_dir):

@@ -19,6 +19,7 @@
 #include "messages/lint_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/file_names.h"
+#include "text/list_line_text.h"
 #include "text/utf8_output.h"
 
 namespace quorvel::probe {
@@ -56,19 +57,6 @@ class ByteSink {
   bool ok_ = true;
   std::string error_;
 };
-
-// A line of the list as the diff shows it: UTF-8, whichever encoding the list is in.
-std::string ShowLine(std::string_view line, bool listUtf8) {
-  const bool validUtf8 = lint::FirstInvalidUtf8(line) == std::string_view::npos;
-  if (lookup::IsAscii(line) || (validUtf8 && listUtf8)) return std::string(line);
-  if (validUtf8) {
-    // A code-page-932 list's line that reads as UTF-8 and not as code page 932 is a value
-    // saved in the other encoding.
-    const std::string cp932 = Cp932ToUtf8(line);
-    return cp932.find("\xEF\xBF\xBD") == std::string::npos ? cp932 : std::string(line);
-  }
-  return Cp932ToUtf8(line);
-}
 
 // The bytes after a NUL, which the host never reads: copied as they are.
 bool CopyRest(const std::string &path, uint64_t from, ByteSink *out, ByteSink *spool) {
@@ -164,7 +152,7 @@ int RunFix(const Options &options) {
   };
   bool listUtf8 = false;  // known after the first pass, before the first line is shown
   fix::UnifiedDiff diff(shownList, shownOutput, writeDiff,
-                        [&listUtf8](std::string_view line) { return ShowLine(line, listUtf8); });
+                        [&listUtf8](std::string_view line) { return ListLineText(line, listUtf8); });
   fix::FixCounts fixCounts;
   const bool fixed = fix::FixList(
       source,

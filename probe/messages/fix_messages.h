@@ -13,7 +13,8 @@ inline constexpr Message kNeedsOutput{
     "itself), or - for standard output",
     "--fix には --output FIXED が必要です。修正したリストを書き込むファイル（リスト自体は不可）、"
     "または標準出力なら - を指定してください"};
-inline constexpr Message kOutputGoesWithFix{"--output goes with --fix", "--output は --fix と一緒に使います"};
+inline constexpr Message kOutputGoesWithFix{"--output goes with --fix or --report",
+                                            "--output は --fix か --report と一緒に使います"};
 inline constexpr Message kTakesNo{
     "--fix reads the list alone and takes no {0}",
     "--fix はリストだけを読むため {0} は使えません"};

@@ -49,6 +49,14 @@ TEST(Options, Accepted) {
       {{"--format", "csv", "--bom", "list.xml"}, with([](Options &o) { o.format = Format::Csv; o.bom = true; })},
       {{"--lint", "--lang", "en", "list.xml"},
        with([](Options &o) { o.lint = true; o.language = Language::kEnglish; })},
+      {{"--report", "list.xml", "--output", "-"}, with([](Options &o) { o.report = true; o.outputPath = "-"; })},
+      {{"--report", "--plugin", "x/libQ.so", "--lang=ja", "list.xml", "--output=r.html"},
+       with([](Options &o) {
+         o.report = true;
+         o.pluginPath = "x/libQ.so";
+         o.language = Language::kJapanese;
+         o.outputPath = "r.html";
+       })},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
@@ -64,6 +72,7 @@ TEST(Options, Accepted) {
     EXPECT_EQ(r.options.diffPluginPath, c.want.diffPluginPath);
     EXPECT_EQ(r.options.language, c.want.language);
     EXPECT_EQ(r.options.fix, c.want.fix);
+    EXPECT_EQ(r.options.report, c.want.report);
     EXPECT_EQ(r.options.outputPath, c.want.outputPath);
     EXPECT_EQ(r.options.diagnosticFormat, c.want.diagnosticFormat) << c.args[0] << " " << c.args[1];
     EXPECT_FALSE(r.options.help);
@@ -115,6 +124,16 @@ TEST(Options, Refused) {
       {{"--ignore", "", "list.xml"}, "--ignore goes with --lint"},
       {{"--ignore=,", "--fail-on=error", "list.xml"}, "--ignore goes with --lint"},
       {{"--lint", "--fail-on", "fatal", "list.xml"}, "--fail-on takes error or warning"},
+      // The report holds the doctor's findings and the whole table: nothing narrows it.
+      {{"--report", "list.xml"}, "--report needs --output"},
+      {{"--report", "--crc", "1", "list.xml", "--output", "-"}, "--report takes no --crc"},
+      {{"--report", "--json", "list.xml", "--output", "-"}, "--report takes no --json"},
+      {{"--report", "--check", "list.xml", "--output", "-"}, "--report takes no --check"},
+      {{"--report", "--diff", "b.so", "list.xml", "--output", "-"}, "--report takes no --diff"},
+      {{"--report", "--lint", "list.xml", "--output", "-"}, "--lint reads the list alone and takes no --report"},
+      {{"--report", "--fix", "list.xml", "--output", "-"}, "takes no --report"},
+      {{"--report", "--ignore", "X", "list.xml", "--output", "-"}, "--ignore goes with --lint"},
+      {{"list.xml", "--output", "r.html"}, "--output goes with --fix or --report"},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);

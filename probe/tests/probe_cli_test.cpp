@@ -224,6 +224,33 @@ TEST(ProbeCli, LintKeepsAPipeInTmpdir) {
             std::string::npos) << nowhere.err;
 }
 
+// --report: the page to standard output or a file; a list it cannot read leaves no file, a
+// failed write says so and never removes what was there before (here a device).
+TEST(ProbeCli, ReportWritesAPageOrSaysWhyNot) {
+  const Outcome page = RunProbe({"--report", kUtf8Sample, "--output", "-"});
+  EXPECT_EQ(page.status, 0) << page.err;
+  EXPECT_EQ(page.out.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u);
+  EXPECT_EQ(page.out.substr(page.out.size() - 8), "</html>\n");
+  EXPECT_EQ(page.err, "");
+
+  const std::string file = Scratch("report_cli.html");
+  std::remove(file.c_str());
+  const Outcome written = RunProbe({"--report", "--lang", "ja", kUtf8Sample, "--output", file});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(ReadFile(file).rfind("<!DOCTYPE html>\n<html lang=\"ja\">", 0), 0u);
+
+  std::remove(file.c_str());
+  const Outcome unreadable = RunProbe({"--report", Scratch("no_such_list.xml"), "--output", file});
+  EXPECT_EQ(unreadable.status, 3);
+  EXPECT_NE(unreadable.err.find("no_such_list.xml"), std::string::npos);
+  EXPECT_FALSE(std::ifstream(file).good()) << "a report of a list that could not be read";
+
+  const Outcome full = RunProbe({"--report", kUtf8Sample, "--output", "/dev/full"});
+  EXPECT_EQ(full.status, 4);
+  EXPECT_NE(full.err.find("cannot write the report /dev/full"), std::string::npos) << full.err;
+  EXPECT_TRUE(std::ifstream("/dev/full").good()) << "the device was removed";
+}
+
 TEST(ProbeCli, HelpExplainsAndSucceeds) {
   const Outcome o = RunProbe({"--help"});
   EXPECT_EQ(o.status, 0);
