@@ -25,6 +25,7 @@ struct Options {
   bool lintFailOnErrorsOnly = false;  // --fail-on error: exit status 1 for errors only
   std::vector<std::string> lintIgnore;  // --ignore CODE: codes left out of the whole run
   bool fix = false;                     // --fix: write the list corrected
+  bool lsp = false;                     // --lsp: a language server on standard input and output
   std::string outputPath;               // --output: where --fix writes ("-": standard output)
   std::optional<Language> language;     // --lang; otherwise the user's language
   bool help = false;

@@ -1,0 +1,136 @@
+// code_actions.cpp - quick fixes, fix all and the ignore comment.
+#include "lsp/code_actions.h"
+
+#include <algorithm>
+
+#include "fix/list_fixer.h"
+#include "lint/lint_codes.h"
+#include "lint/list_stream.h"
+#include "messages/lsp_messages.h"
+
+namespace quorvel::probe::lsp {
+namespace {
+
+// Whether a kind asked for covers ours: "source" covers "source.fixAll".
+bool Wanted(const std::vector<std::string> &only, const std::string &kind) {
+  if (only.empty()) return true;
+  for (const std::string &asked : only) {
+    if (kind == asked || (kind.size() > asked.size() && kind.compare(0, asked.size(), asked) == 0 &&
+                          kind[asked.size()] == '.')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Json Action(const std::string &title, const std::string &kind, const std::string &uri, Json edits,
+            const std::optional<Json> &diagnostic) {
+  Json action;
+  action.Set("title", title);
+  action.Set("kind", kind);
+  if (diagnostic) action.Set("diagnostics", Json(Json::Array{*diagnostic}));
+  action.Set("edit", Json().Set("changes", Json().Set(uri, std::move(edits))));
+  return action;
+}
+
+// The start of the entry marker at or before `offset`, or nothing before the first one.
+std::optional<size_t> MarkerBefore(std::string_view bytes, size_t offset) {
+  size_t at = std::min(offset + 1, bytes.size());
+  while (at > 0) {
+    const size_t found = bytes.rfind('<', at - 1);
+    if (found == std::string_view::npos) return std::nullopt;
+    if (lint::IsMarkerAt(bytes, found)) return found;
+    at = found;
+  }
+  return std::nullopt;
+}
+
+std::string LineBreakAfter(std::string_view bytes, size_t from) {
+  const size_t end = bytes.find_first_of("\r\n", from);
+  if (end == std::string_view::npos) return "\n";
+  if (bytes[end] == '\r') return end + 1 < bytes.size() && bytes[end + 1] == '\n' ? "\r\n" : "\r";
+  return "\n";
+}
+
+bool TouchesLines(const Range &range, const Range &asked) {
+  return range.start.line <= asked.end.line && range.end.line >= asked.start.line;
+}
+
+}  // namespace
+
+Json TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding) {
+  const std::string &bytes = document.Bytes();
+  const uint64_t begin = std::min<uint64_t>(edit.begin, bytes.size());
+  const uint64_t end = std::min<uint64_t>(std::max(edit.end, begin), bytes.size());
+  uint64_t from = begin, to = end;
+  const Position start = document.PositionOfByte(begin, encoding, false, &from);
+  const Position stop = document.PositionOfByte(end, encoding, true, &to);
+  std::string replacement = bytes.substr(from, begin - from);
+  replacement += edit.replacement;
+  replacement += bytes.substr(end, to - end);
+  Json json;
+  json.Set("range", RangeJson({start, stop}));
+  json.Set("newText", document.BytesAsText(replacement));
+  return json;
+}
+
+std::optional<lint::Edit> FixAllEdit(const ListDocument &document) {
+  const std::string &bytes = document.Bytes();
+  const std::string fixed = fix::FixText(bytes);
+  if (fixed == bytes) return std::nullopt;
+  size_t prefix = 0;
+  const size_t shorter = std::min(bytes.size(), fixed.size());
+  while (prefix < shorter && bytes[prefix] == fixed[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shorter - prefix && bytes[bytes.size() - 1 - suffix] == fixed[fixed.size() - 1 - suffix]) ++suffix;
+  return lint::Edit{prefix, bytes.size() - suffix, fixed.substr(prefix, fixed.size() - suffix - prefix)};
+}
+
+std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const ListDocument &document) {
+  const std::string &bytes = document.Bytes();
+  const uint64_t at = diagnostic.column > 0 ? diagnostic.begin : document.LineStartByte(diagnostic.line);
+  const std::optional<size_t> marker = MarkerBefore(bytes, static_cast<size_t>(std::min<uint64_t>(at, bytes.size())));
+  if (!marker) return std::nullopt;
+  const std::string comment = std::string("<!-- lint-ignore: ") + lint::InfoOf(diagnostic.check).code + " -->";
+  size_t lineStart = *marker;
+  while (lineStart > 0 && bytes[lineStart - 1] != '\n' && bytes[lineStart - 1] != '\r') --lineStart;
+  const std::string_view indent = std::string_view(bytes).substr(lineStart, *marker - lineStart);
+  if (indent.find_first_not_of(" \t") == std::string_view::npos) {
+    // Its own line, indented as the marker: it stands between the entries and belongs to
+    // the one that follows.
+    return lint::Edit{lineStart, lineStart, std::string(indent) + comment + LineBreakAfter(bytes, *marker)};
+  }
+  return lint::Edit{*marker, *marker, comment};
+}
+
+Json CodeActions(const CodeActionRequest &request, const std::vector<lint::Diagnostic> &diagnostics,
+                 const ListDocument &document, PositionEncoding encoding) {
+  Json actions = Json(Json::Array{});
+  const bool quickFixes = Wanted(request.only, "quickfix");
+  for (const lint::Diagnostic &diagnostic : diagnostics) {
+    if (!quickFixes) break;
+    if (!TouchesLines(DiagnosticRange(diagnostic, document, encoding), request.range)) continue;
+    const Json published = DiagnosticJson(diagnostic, document, encoding);
+    const char *code = lint::InfoOf(diagnostic.check).code;
+    if (!diagnostic.fixes.empty()) {
+      Json edits = Json(Json::Array{});
+      for (const lint::Edit &edit : diagnostic.fixes) edits.Push(TextEditJson(edit, document, encoding));
+      Json action = Action(Say(msg::lsp::kQuickFix, {code}), "quickfix", request.uri, std::move(edits), published);
+      action.Set("isPreferred", true);
+      actions.Push(std::move(action));
+    }
+    if (const std::optional<lint::Edit> ignore = IgnoreEdit(diagnostic, document)) {
+      actions.Push(Action(Say(msg::lsp::kIgnore, {code}), "quickfix", request.uri,
+                          Json(Json::Array{TextEditJson(*ignore, document, encoding)}), published));
+    }
+  }
+  if (Wanted(request.only, "source.fixAll")) {
+    if (const std::optional<lint::Edit> all = FixAllEdit(document)) {
+      actions.Push(Action(Say(msg::lsp::kFixAll), "source.fixAll", request.uri,
+                          Json(Json::Array{TextEditJson(*all, document, encoding)}), std::nullopt));
+    }
+  }
+  return actions;
+}
+
+}  // namespace quorvel::probe::lsp

@@ -1,0 +1,41 @@
+// code_actions.h - the doctor's corrections as the editor's code actions: each fix-it as
+// a quick fix, all of them as "fix all", and a lint-ignore comment for an entry.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lint/lint_diagnostics.h"
+#include "lsp/document_diagnostics.h"
+#include "lsp/json.h"
+#include "lsp/list_document.h"
+
+namespace quorvel::probe::lsp {
+
+// A fix-it on the list's bytes as a protocol TextEdit on the editor's text. An edit that
+// begins or ends inside a character (a double-byte one of code page 932) is widened to
+// whole characters, the bytes it takes in kept.
+Json TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding);
+
+// The whole list corrected as --fix corrects it, as one edit of the span that changes;
+// nothing when it is clean.
+std::optional<lint::Edit> FixAllEdit(const ListDocument &document);
+
+// A lint-ignore comment for the diagnostic's check, inserted before its entry's marker
+// (on a line of its own where the marker begins a line), where the diagnostic belongs to
+// an entry; nothing for a verdict on the whole list.
+std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const ListDocument &document);
+
+struct CodeActionRequest {
+  std::string uri;
+  Range range;
+  std::vector<std::string> only;  // kinds asked for; empty: all
+};
+
+// The actions for a range: a quick fix and an ignore comment for each diagnostic whose
+// line the range touches, and "fix all" (source.fixAll) where anything can be corrected.
+Json CodeActions(const CodeActionRequest &request, const std::vector<lint::Diagnostic> &diagnostics,
+                 const ListDocument &document, PositionEncoding encoding);
+
+}  // namespace quorvel::probe::lsp
