@@ -6,6 +6,7 @@
 #include "fix/list_fixer.h"
 #include "lint/lint_codes.h"
 #include "lint/list_stream.h"
+#include "lsp/entry_hover.h"
 #include "messages/lsp_messages.h"
 
 namespace quorvel::probe::lsp {
@@ -56,9 +57,14 @@ bool TouchesLines(const Range &range, const Range &asked) {
   return range.start.line <= asked.end.line && range.end.line >= asked.start.line;
 }
 
+// Every edit of one correction, or nothing where any cannot be offered: half of a
+// correction is none.
+std::optional<Json> TextEditsJson(const std::vector<lint::Edit> &fixes, const ListDocument &document,
+                                  PositionEncoding encoding);
+
 }  // namespace
 
-Json TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding) {
+std::optional<Json> TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding) {
   const std::string &bytes = document.Bytes();
   const uint64_t begin = std::min<uint64_t>(edit.begin, bytes.size());
   const uint64_t end = std::min<uint64_t>(std::max(edit.end, begin), bytes.size());
@@ -68,11 +74,27 @@ Json TextEditJson(const lint::Edit &edit, const ListDocument &document, Position
   std::string replacement = bytes.substr(from, begin - from);
   replacement += edit.replacement;
   replacement += bytes.substr(end, to - end);
+  std::string text = document.BytesAsText(replacement);
+  if (document.TextAsBytes(text) != replacement) return std::nullopt;
   Json json;
   json.Set("range", RangeJson({start, stop}));
-  json.Set("newText", document.BytesAsText(replacement));
+  json.Set("newText", std::move(text));
   return json;
 }
+
+namespace {
+std::optional<Json> TextEditsJson(const std::vector<lint::Edit> &fixes, const ListDocument &document,
+                                  PositionEncoding encoding) {
+  if (fixes.empty()) return std::nullopt;
+  Json edits = Json(Json::Array{});
+  for (const lint::Edit &edit : fixes) {
+    std::optional<Json> json = TextEditJson(edit, document, encoding);
+    if (!json) return std::nullopt;
+    edits.Push(std::move(*json));
+  }
+  return edits;
+}
+}  // namespace
 
 std::optional<lint::Edit> FixAllEdit(const ListDocument &document) {
   const std::string &bytes = document.Bytes();
@@ -88,8 +110,24 @@ std::optional<lint::Edit> FixAllEdit(const ListDocument &document) {
 
 std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const ListDocument &document) {
   const std::string &bytes = document.Bytes();
-  const uint64_t at = diagnostic.column > 0 ? diagnostic.begin : document.LineStartByte(diagnostic.line);
-  const std::optional<size_t> marker = MarkerBefore(bytes, static_cast<size_t>(std::min<uint64_t>(at, bytes.size())));
+  std::optional<size_t> marker;
+  if (diagnostic.column > 0) {
+    marker = MarkerBefore(bytes, static_cast<size_t>(std::min<uint64_t>(diagnostic.begin, bytes.size())));
+  } else {
+    // Only the line is known, and a line may hold the end of one entry and the start of
+    // another: the last marker up to the line's end whose entry has the diagnostic's CRC,
+    // else the entry the line begins in.
+    const size_t lineStart = static_cast<size_t>(document.LineStartByte(diagnostic.line));
+    const size_t lineEnd = static_cast<size_t>(document.LineStartByte(diagnostic.line + 1));
+    marker = MarkerBefore(bytes, lineStart);
+    for (std::optional<size_t> m = MarkerBefore(bytes, lineEnd > 0 ? lineEnd - 1 : 0);
+         m && (!marker || *m > *marker); m = *m > 0 ? MarkerBefore(bytes, *m - 1) : std::nullopt) {
+      if (CrcAt(bytes, *m) == diagnostic.crc) {
+        marker = m;
+        break;
+      }
+    }
+  }
   if (!marker) return std::nullopt;
   const std::string comment = std::string("<!-- lint-ignore: ") + lint::InfoOf(diagnostic.check).code + " -->";
   size_t lineStart = *marker;
@@ -112,22 +150,22 @@ Json CodeActions(const CodeActionRequest &request, const std::vector<lint::Diagn
     if (!TouchesLines(DiagnosticRange(diagnostic, document, encoding), request.range)) continue;
     const Json published = DiagnosticJson(diagnostic, document, encoding);
     const char *code = lint::InfoOf(diagnostic.check).code;
-    if (!diagnostic.fixes.empty()) {
-      Json edits = Json(Json::Array{});
-      for (const lint::Edit &edit : diagnostic.fixes) edits.Push(TextEditJson(edit, document, encoding));
-      Json action = Action(Say(msg::lsp::kQuickFix, {code}), "quickfix", request.uri, std::move(edits), published);
+    if (std::optional<Json> edits = TextEditsJson(diagnostic.fixes, document, encoding)) {
+      Json action = Action(Say(msg::lsp::kQuickFix, {code}), "quickfix", request.uri, std::move(*edits), published);
       action.Set("isPreferred", true);
       actions.Push(std::move(action));
     }
     if (const std::optional<lint::Edit> ignore = IgnoreEdit(diagnostic, document)) {
-      actions.Push(Action(Say(msg::lsp::kIgnore, {code}), "quickfix", request.uri,
-                          Json(Json::Array{TextEditJson(*ignore, document, encoding)}), published));
+      if (std::optional<Json> edits = TextEditsJson({*ignore}, document, encoding)) {
+        actions.Push(Action(Say(msg::lsp::kIgnore, {code}), "quickfix", request.uri, std::move(*edits), published));
+      }
     }
   }
   if (Wanted(request.only, "source.fixAll")) {
     if (const std::optional<lint::Edit> all = FixAllEdit(document)) {
-      actions.Push(Action(Say(msg::lsp::kFixAll), "source.fixAll", request.uri,
-                          Json(Json::Array{TextEditJson(*all, document, encoding)}), std::nullopt));
+      if (std::optional<Json> edits = TextEditsJson({*all}, document, encoding)) {
+        actions.Push(Action(Say(msg::lsp::kFixAll), "source.fixAll", request.uri, std::move(*edits), std::nullopt));
+      }
     }
   }
   return actions;

@@ -15,8 +15,10 @@ namespace quorvel::probe::lsp {
 
 // A fix-it on the list's bytes as a protocol TextEdit on the editor's text. An edit that
 // begins or ends inside a character (a double-byte one of code page 932) is widened to
-// whole characters, the bytes it takes in kept.
-Json TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding);
+// whole characters, the bytes it takes in kept. Nothing where the editor could not save
+// the result in the list's encoding (a replacement in the other encoding, such as a
+// value converted to UTF-8 in a code-page-932 list): offered, it would corrupt the list.
+std::optional<Json> TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding);
 
 // The whole list corrected as --fix corrects it, as one edit of the span that changes;
 // nothing when it is clean.

@@ -7,6 +7,7 @@
 #include "host/plugin_loader.h"
 #include "lint/lint_codes.h"
 #include "lsp/file_uri.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lsp {
 namespace {
@@ -79,8 +80,9 @@ Json DiagnosticJson(const lint::Diagnostic &diagnostic, const ListDocument &docu
   const std::string href = CheckHref(info.code);
   if (!href.empty()) json.Set("codeDescription", Json().Set("href", href));
   json.Set("source", "quorvel");
-  // The CRC leads, as on the doctor's lines, so that an entry is found by it.
-  json.Set("message", diagnostic.crc + ": " + diagnostic.message);
+  // The CRC leads, as on the doctor's lines, so that an entry is found by it; escaped as
+  // there, so that no control or bidi character of the list reaches the editor's view.
+  json.Set("message", EscapeControls(diagnostic.crc) + ": " + EscapeControls(diagnostic.message));
   return json;
 }
 

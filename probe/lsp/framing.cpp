@@ -47,6 +47,16 @@ std::optional<size_t> ContentLength(std::string_view header) {
   return length;
 }
 
+// Where "Content-Length" (any letter case) begins in text after stray bytes on its line
+// (not at a field's start, where it belongs to the header being read), or npos.
+size_t FindStrayContentLength(std::string_view text) {
+  static constexpr std::string_view kName = "content-length";
+  for (size_t i = 1; i + kName.size() <= text.size(); ++i) {
+    if (text[i - 1] != '\n' && SameLetters(text.substr(i, kName.size()), kName)) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void FrameReader::Feed(std::string_view bytes) {
@@ -78,14 +88,19 @@ std::optional<Frame> FrameReader::Next() {
   const size_t end = rest.find("\r\n\r\n");
   if (end == std::string_view::npos) {
     if (rest.size() <= kMaxHeader) return std::nullopt;
-    // No header ends in sight: drop what came, keeping a tail that could begin one.
-    Consume(rest.size() - 3);
+    // No header ends in sight: drop what came up to where a header could begin, so that
+    // the next message is read again.
+    const size_t next = FindStrayContentLength(rest);
+    Consume(next != std::string_view::npos ? next : rest.size() - 13);
     return Frame{Frame::Kind::kBadHeader, {}};
   }
   const std::optional<size_t> length = ContentLength(rest.substr(0, end));
   const size_t bodyStart = end + 4;
   if (!length) {
-    Consume(bodyStart);
+    // Stray bytes before a header (what is left of a broken message): the header is
+    // read from its own start; anything else is dropped up to its end.
+    const size_t next = FindStrayContentLength(rest.substr(0, end));
+    Consume(next != std::string_view::npos ? next : bodyStart);
     return Frame{Frame::Kind::kBadHeader, {}};
   }
   if (*length > maxContent_) {

@@ -117,48 +117,44 @@ void ListDocument::Replace(Position from, Position to, std::string_view text, Po
   Derive();
 }
 
+void ListDocument::Encode(std::string_view text, bool cp932, std::string *bytes) {
+  if (!cp932) {
+    bytes->append(text.data(), text.size());
+    return;
+  }
+  // Windows' conversion, a character at a time, the NUL included (the host stops there,
+  // the doctor reports it): the same bytes as Utf8ToCp932Portable up to a NUL.
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      bytes->push_back(static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    const Char c = CharAt(text, i, true);
+    if (c.codePoint >= 0x10000) {
+      *bytes += "??";
+    } else {
+      const uint16_t code = platform::Cp932FromUnit(static_cast<char16_t>(c.codePoint));
+      if (code > 0xFF) bytes->push_back(static_cast<char>(code >> 8));
+      bytes->push_back(static_cast<char>(code & 0xFF));
+    }
+    i += c.textLength;
+  }
+}
+
 void ListDocument::Derive() {
   // An editor that hides the mark writes it back on saving; one that shows it has it in
   // the text already.
   prefix_ = encoding_.bom && text_.compare(0, 3, kBom) != 0 ? 3 : 0;
   bytes_.assign(kBom.data(), prefix_);
-  textLines_ = LineStarts(text_);
-  if (!encoding_.cp932) {
-    bytes_ += text_;
-    byteLines_.assign(textLines_.begin(), textLines_.end());
-    for (size_t i = 1; i < byteLines_.size(); ++i) byteLines_[i] += prefix_;
-    byteLines_[0] = prefix_;
-    return;
-  }
   bytes_.reserve(prefix_ + text_.size());
-  byteLines_.clear();
-  byteLines_.reserve(textLines_.size());
-  size_t nextLine = 0;
-  for (size_t i = 0; i < text_.size();) {
-    while (nextLine < textLines_.size() && textLines_[nextLine] == i) {
-      byteLines_.push_back(bytes_.size());
-      ++nextLine;
-    }
-    const unsigned char byte = static_cast<unsigned char>(text_[i]);
-    if (byte < 0x80) {
-      bytes_.push_back(static_cast<char>(byte));
-      ++i;
-      continue;
-    }
-    const Char c = CharAt(text_, i, true);
-    if (c.codePoint >= 0x10000) {
-      bytes_ += "??";
-    } else {
-      const uint16_t code = platform::Cp932FromUnit(static_cast<char16_t>(c.codePoint));
-      if (code > 0xFF) bytes_.push_back(static_cast<char>(code >> 8));
-      bytes_.push_back(static_cast<char>(code & 0xFF));
-    }
-    i += c.textLength;
-  }
-  while (nextLine < textLines_.size()) {  // a last, empty line
-    byteLines_.push_back(bytes_.size());
-    ++nextLine;
-  }
+  Encode(text_, encoding_.cp932, &bytes_);
+  textLines_ = LineStarts(text_);
+  // Code page 932 has no line break among its trail bytes: the lines are the same.
+  const std::vector<size_t> byteLines = LineStarts(std::string_view(bytes_).substr(prefix_));
+  byteLines_.assign(byteLines.begin(), byteLines.end());
+  for (uint64_t &start : byteLines_) start += prefix_;
 }
 
 ListDocument::Walk ListDocument::WalkLine(size_t line0, uint64_t byteLimit, size_t unitLimit,
@@ -217,8 +213,14 @@ Position ListDocument::LineEnd(size_t line, PositionEncoding encoding) const {
   return {line0, walk.units};
 }
 
+std::string ListDocument::TextAsBytes(std::string_view text) const {
+  std::string bytes;
+  Encode(text, encoding_.cp932, &bytes);
+  return bytes;
+}
+
 std::string ListDocument::BytesAsText(std::string_view bytes) const {
-  return encoding_.cp932 ? Cp932ToUtf8(bytes) : std::string(bytes);
+  return encoding_.cp932 ? Cp932ToUtf8(bytes) : SanitizeUtf8(bytes);
 }
 
 }  // namespace quorvel::probe::lsp

@@ -62,14 +62,16 @@ class ListDocument {
                           uint64_t *snapped = nullptr) const;
   // The end of a 1-based line's text (before its line break), as a client position.
   Position LineEnd(size_t line, PositionEncoding encoding) const;
-  // Bytes of the list's encoding as text for the editor.
+  // Bytes of the list's encoding as text for the editor, and text as the list's bytes.
   std::string BytesAsText(std::string_view bytes) const;
+  std::string TextAsBytes(std::string_view text) const;
   // 1-based line of a byte offset.
   size_t LineOfByte(uint64_t offset) const;
   uint64_t LineStartByte(size_t line) const;  // 1-based; the mark's end for line 1
 
  private:
   void Derive();
+  static void Encode(std::string_view text, bool cp932, std::string *bytes);
   // Walks one line in both forms up to the byte offset or the text offset, whichever the
   // caller bounds; returns the client column reached.
   struct Walk {
