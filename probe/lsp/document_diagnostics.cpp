@@ -25,10 +25,11 @@ bool Exists(const std::string &path) {
 std::string ReadmeUri() {
   const std::string plugin = DefaultPluginPath();
   std::string folder = plugin.substr(0, plugin.find_last_of("\\/") + 1);
-  for (int up = 0; up < 3 && !folder.empty(); ++up) {
+  for (int up = 0; up < 3 && folder.size() > 1; ++up) {
     if (Exists(folder + "README.md")) return FileUriOfPath(folder + "README.md");
     if (Exists(folder + "README.txt")) return FileUriOfPath(folder + "README.txt");
-    folder += "../";
+    folder.pop_back();  // the separator, then the folder's own name
+    folder.erase(folder.find_last_of("\\/") + 1);
   }
   return {};
 }

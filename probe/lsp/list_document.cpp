@@ -2,6 +2,7 @@
 #include "lsp/list_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "lsp/utf8_sequence.h"
@@ -89,6 +90,16 @@ ListEncoding EncodingOfBytes(std::string_view bytes) {
 
 std::vector<size_t> LineStarts(std::string_view text) {
   std::vector<size_t> starts{0};
+  // Most lists end their lines with LF alone: then memchr finds them, a large list's
+  // lines in a few milliseconds on every change.
+  if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    for (const char *at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr;) {
+      ++at;
+      starts.push_back(static_cast<size_t>(at - text.data()));
+    }
+    return starts;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') {
       starts.push_back(i + 1);
@@ -151,9 +162,14 @@ void ListDocument::Derive() {
   bytes_.reserve(prefix_ + text_.size());
   Encode(text_, encoding_.cp932, &bytes_);
   textLines_ = LineStarts(text_);
-  // Code page 932 has no line break among its trail bytes: the lines are the same.
-  const std::vector<size_t> byteLines = LineStarts(std::string_view(bytes_).substr(prefix_));
-  byteLines_.assign(byteLines.begin(), byteLines.end());
+  // Code page 932 has no line break among its trail bytes: the lines are the same, and in
+  // UTF-8 at the same offsets after the mark.
+  if (encoding_.cp932) {
+    const std::vector<size_t> byteLines = LineStarts(std::string_view(bytes_).substr(prefix_));
+    byteLines_.assign(byteLines.begin(), byteLines.end());
+  } else {
+    byteLines_.assign(textLines_.begin(), textLines_.end());
+  }
   for (uint64_t &start : byteLines_) start += prefix_;
 }
 

@@ -171,7 +171,10 @@ def test_cancellation_and_debounce():
             'contentChanges': [{'range': {'start': {'line': line, 'character': 0},
                                           'end': {'line': line + 1, 'character': 0}},
                                 'text': '  <IM1CRC>%s</IM1CRC>\n' % text}]}})
-    s.send(changes[0])
+    # The first change with a request behind it: the answer shows the change was read, and
+    # no run may follow it before the client has been quiet for a while.
+    s.send(changes[0], dict(hover, id=22))
+    check(s.recv()['id'] == 22, 'the request after the first change')
     s.send(*changes[1:])
     published = s.recv()
     check(published['params']['version'] == 5 and published['params']['diagnostics'] == [],
