@@ -245,7 +245,48 @@ class Test:
             self.check(report['steps'][2]['diagnostics'] == [], name + ': still reported after the quick fix')
         return found
 
+    def readme_config(self):
+        """The README's Neovim 0.7 configuration as a user puts it in init.lua: on a code
+        page 932 list opened without saying so, the server attached and its diagnostics."""
+        readme = os.path.join(HERE, '..', '..', '..', 'README.md')
+        with open(readme, encoding='utf-8') as f:
+            text = f.read()
+        found = re.search(r'<!-- neovim-0\.7-config -->\n```lua\n(.*?)```', text, re.S)
+        if not found:
+            return self.check(False, 'README: no Neovim configuration after <!-- neovim-0.7-config -->')
+        init = os.path.join(self.scratch, 'init.lua')
+        with open(init, 'w', encoding='utf-8') as f:
+            f.write(found.group(1))
+        bin_dir = os.path.join(self.scratch, 'bin')
+        os.makedirs(bin_dir, exist_ok=True)
+        os.symlink(os.path.abspath(self.probe), os.path.join(bin_dir, 'quorvel-probe'))
+        rng = random.Random(self.seed * 13)
+        text, _ = make_list(rng, MISTAKES[:3], 'cp932')
+        path = os.path.join(self.scratch, 'readme-config.xml')
+        with open(path, 'wb') as f:
+            f.write(text.encode('cp932'))
+        report_path = os.path.join(self.scratch, 'readme-config.report.json')
+        env = dict(os.environ, QUORVEL_REPORT=report_path, HOME=self.scratch, XDG_STATE_HOME=self.scratch,
+                   XDG_DATA_HOME=self.scratch, XDG_CONFIG_HOME=self.scratch,
+                   PATH=bin_dir + os.pathsep + os.environ.get('PATH', ''))
+        self.runs += 1
+        subprocess.run(['nvim', '--headless', '-n', '-u', init, path, '-c',
+                        'luafile ' + os.path.join(HERE, 'readme_config_check.lua')],
+                       env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        if not os.path.exists(report_path):
+            return self.check(False, 'README configuration: Neovim left no report')
+        with open(report_path) as f:
+            report = json.load(f)
+        self.check(report.get('failure') is None, 'README configuration: %s' % report.get('failure'))
+        self.check(report.get('fileencoding') == 'cp932', 'README configuration: read as %r' % report.get('fileencoding'))
+        self.check(report.get('clients') == 1, 'README configuration: %r servers attached' % report.get('clients'))
+        self.check(report.get('hover_mapped') is True, 'README configuration: K is not hover')
+        want = [(d['line'] - 1, d['code']) for d in self.lint(path)]
+        got = [(d['lnum'], d['code']) for d in report.get('diagnostics', [])]
+        self.check(sorted(got) == sorted(want) and want, 'README configuration: %r, --lint says %r' % (got, want))
+
     def run(self):
+        self.readme_config()
         for encoding in ('utf-8', 'cp932'):
             self.whole_list(encoding, False)
         self.whole_list('utf-8', True)
