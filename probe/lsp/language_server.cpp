@@ -9,6 +9,7 @@
 #include "lsp/entry_hover.h"
 #include "lsp/file_uri.h"
 #include "messages/lsp_messages.h"
+#include "text/terminal_text.h"
 
 namespace quorvel::probe::lsp {
 namespace {
@@ -33,11 +34,15 @@ bool Offers(const Json &encodings, const char *name) {
 }
 
 // What the list is on disk, which decides what the editor writes back; a document with
-// no file (not saved yet) by its own text.
-ListEncoding EncodingOnDisk(const std::string &uri, const std::string &text) {
+// no file (not saved yet) by its own text. *bytes receives the file's bytes, if any.
+ListEncoding EncodingOnDisk(const std::string &uri, const std::string &text, std::optional<std::string> *bytes) {
   if (const std::optional<std::string> path = PathOfFileUri(uri)) {
-    std::string bytes, error;
-    if (ReadFileBytes(*path, &bytes, &error)) return EncodingOfBytes(bytes);
+    std::string read, error;
+    if (ReadFileBytes(*path, &read, &error)) {
+      const ListEncoding encoding = EncodingOfBytes(read);
+      if (bytes) *bytes = std::move(read);
+      return encoding;
+    }
   }
   return EncodingOfBytes(text);
 }
@@ -190,9 +195,21 @@ void LanguageServer::DidOpen(const Json &params) {
   const std::string &uri = item["uri"].String();
   if (uri.empty() || !item["text"].IsString()) return;
   OpenList list;
-  list.document = ListDocument(item["text"].String(), EncodingOnDisk(uri, item["text"].String()));
+  std::optional<std::string> onDisk;
+  list.document = ListDocument(item["text"].String(), EncodingOnDisk(uri, item["text"].String(), &onDisk));
   list.version = item["version"].Integer();
   OpenList &stored = lists_[uri] = std::move(list);
+  // A list just opened is its file, unless the editor decoded it otherwise than the bytes
+  // say (or could not decode a list of mixed encodings): then what is judged is not what
+  // the plug-in reads now, and the user is told so rather than shown another list's faults.
+  if (onDisk && *onDisk != stored.document.Bytes()) {
+    const std::string path = PathOfFileUri(uri).value_or(uri);
+    Notify("window/showMessage",
+           Json().Set("type", 2).Set("message", Say(msg::lsp::kTextNotTheFile,
+                                                    {TerminalText(path), stored.document.Encoding().cp932
+                                                                             ? "code page 932 (Shift_JIS)"
+                                                                             : "UTF-8"})));
+  }
   Publish(uri, stored);
 }
 
@@ -220,7 +237,7 @@ void LanguageServer::DidSave(const Json &params) {
   if (found == lists_.end()) return;
   OpenList &list = found->second;
   // The editor may have written it in another encoding than it was read in.
-  const ListEncoding encoding = EncodingOnDisk(uri, list.document.Text());
+  const ListEncoding encoding = EncodingOnDisk(uri, list.document.Text(), nullptr);
   if (encoding.cp932 != list.document.Encoding().cp932 || encoding.bom != list.document.Encoding().bom) {
     list.document = ListDocument(list.document.Text(), encoding);
     ++list.generation;

@@ -177,14 +177,17 @@ class Test:
             self.check('| %s | %s |' % (column, cell) in unescaped,
                        '%s: hover shows no "%s | %s" for %s:\n%s' % (name, column, cell, row[0], unescaped))
 
-    def whole_list(self, encoding, offer_utf8):
+    def whole_list(self, encoding, offer_utf8, crlf=False, bom=False):
         """Every diagnostic, hover on every entry, fix all and the bytes written."""
         rng = random.Random(self.seed * 7 + (encoding == 'cp932') * 3 + offer_utf8)
         text, crcs = make_list(rng, MISTAKES, encoding)
-        name = 'whole-%s%s' % (encoding, '-utf8pos' if offer_utf8 else '')
+        name = 'whole-%s%s%s%s' % (encoding, '-utf8pos' if offer_utf8 else '', '-crlf' if crlf else '',
+                                   '-bom' if bom else '')
         path = os.path.join(self.scratch, name + '.xml')
         with open(path, 'wb') as f:
-            f.write(text.encode('utf-8' if encoding == 'utf-8' else 'cp932'))
+            # An editor hides the line ends and the byte-order mark, and writes them back.
+            f.write((b'\xEF\xBB\xBF' if bom else b'') +
+                    text.replace('\n', '\r\n' if crlf else '\n').encode('utf-8' if encoding == 'utf-8' else 'cp932'))
         expected = self.lint(path)
         self.check(len(expected) >= len(MISTAKES), '%s: --lint found %d of the %d planted mistakes'
                    % (name, len(expected), len(MISTAKES)))
@@ -287,9 +290,9 @@ class Test:
 
     def run(self):
         self.readme_config()
-        for encoding in ('utf-8', 'cp932'):
-            self.whole_list(encoding, False)
-        self.whole_list('utf-8', True)
+        self.whole_list('utf-8', False)
+        self.whole_list('cp932', False, crlf=True)
+        self.whole_list('utf-8', True, bom=True)
         offered = []
         for mistake in MISTAKES:
             for encoding in ('utf-8', 'cp932'):

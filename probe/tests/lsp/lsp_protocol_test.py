@@ -187,7 +187,33 @@ def test_cancellation_and_debounce():
     check(s.p.wait(timeout=10) == 1, 'exit without shutdown is status 1')
 
 
+def test_text_that_is_not_the_file():
+    """A list opened in another encoding than its bytes (here code page 932 read as
+    Latin-1) is judged as the editor would save it, and the user is told."""
+    import tempfile
+    with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+        f.write(LIST.replace('UTF-8', 'Shift_JIS').encode('cp932'))
+        path = f.name
+    try:
+        for text, warned in ((LIST.replace('UTF-8', 'Shift_JIS'), False),
+                             (LIST.replace('UTF-8', 'Shift_JIS').encode('cp932').decode('latin-1'), True)):
+            s = Server()
+            s.initialize()
+            s.send({'jsonrpc': '2.0', 'method': 'textDocument/didOpen', 'params': {'textDocument': {
+                'uri': 'file://' + path, 'languageId': 'xml', 'version': 1, 'text': text}}})
+            first = s.recv()
+            if warned:
+                check(first['method'] == 'window/showMessage' and first['params']['type'] == 2 and
+                      path in first['params']['message'], 'no warning: %r' % first)
+                first = s.recv()
+            check(first['method'] == 'textDocument/publishDiagnostics', 'then the diagnostics: %r' % first)
+            s.finish()
+    finally:
+        os.remove(path)
+
+
 def main():
+    test_text_that_is_not_the_file()
     test_initialize_and_framing()
     test_bad_messages()
     test_cancellation_and_debounce()
