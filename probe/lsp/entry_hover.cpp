@@ -40,8 +40,10 @@ std::optional<std::string> CrcAt(const std::string &bytes, uint64_t offset) {
 std::string MarkdownText(const std::string &text) {
   const std::string shown = EscapeControls(text);
   std::string out;
+  // Only what could act inside a table cell: an editor that shows markdown as text (as
+  // Neovim 0.7 does) shows every escape too.
   for (const char c : shown) {
-    if (c != '\0' && std::strchr("\\`*_{}[]()#+-.!|<>&~\"'", c) != nullptr) out.push_back('\\');
+    if (c != '\0' && std::strchr("\\`*_[]|<>&", c) != nullptr) out.push_back('\\');
     out.push_back(c);
   }
   return out;

@@ -19,8 +19,8 @@ std::optional<std::string> CrcAt(const std::string &bytes, uint64_t offset);
 // the plug-in gives the host for it.
 std::string RowMarkdown(const LoadedPlugin &plugin, const ListDocument &document, const std::string &crc);
 
-// Text shown as itself in markdown: every punctuation character markdown could read
-// escaped, and controls escaped as the terminal output escapes them.
+// Text shown as itself in a markdown table cell: the characters markdown would act on
+// there escaped, and controls escaped as the terminal output escapes them.
 std::string MarkdownText(const std::string &text);
 
 }  // namespace quorvel::probe::lsp
