@@ -13,7 +13,7 @@ inline constexpr Message kFixAll{"Correct every mechanical mistake as --fix does
                                  "機械的に直せる誤りをすべて --fix と同じく修正する"};
 // {0}: the check's code
 inline constexpr Message kIgnore{"Ignore {0} on this entry (a lint-ignore comment)",
-                                 "このエントリーでは {0} を無視する（lint-ignore コメント）"};
+                                 "このエントリでは {0} を無視する（lint-ignore コメント）"};
 // {0}: the CRC, {1}: the plug-in's name
 inline constexpr Message kHoverTitle{"What the host shows for {0} ({1})", "{0} についてホストが表示する内容（{1}）"};
 inline constexpr Message kHoverColumn{"column", "列"};
