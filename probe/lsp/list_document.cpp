@@ -158,14 +158,21 @@ void ListDocument::Derive() {
   // An editor that hides the mark writes it back on saving; one that shows it has it in
   // the text already.
   prefix_ = encoding_.bom && text_.compare(0, 3, kBom) != 0 ? 3 : 0;
-  bytes_.assign(kBom.data(), prefix_);
-  bytes_.reserve(prefix_ + text_.size());
-  Encode(text_, encoding_.cp932, &bytes_);
+  // A UTF-8 list without a hidden mark is the text itself: no copy of a large list.
+  textIsBytes_ = !encoding_.cp932 && prefix_ == 0;
+  bytes_.clear();
+  if (!textIsBytes_) {
+    bytes_.assign(kBom.data(), prefix_);
+    bytes_.reserve(prefix_ + text_.size());
+    Encode(text_, encoding_.cp932, &bytes_);
+  } else {
+    bytes_.shrink_to_fit();
+  }
   textLines_ = LineStarts(text_);
   // Code page 932 has no line break among its trail bytes: the lines are the same, and in
   // UTF-8 at the same offsets after the mark.
   if (encoding_.cp932) {
-    const std::vector<size_t> byteLines = LineStarts(std::string_view(bytes_).substr(prefix_));
+    const std::vector<size_t> byteLines = LineStarts(std::string_view(Bytes()).substr(prefix_));
     byteLines_.assign(byteLines.begin(), byteLines.end());
   } else {
     byteLines_.assign(textLines_.begin(), textLines_.end());
@@ -195,7 +202,7 @@ size_t ListDocument::TextOffset(Position position, PositionEncoding encoding) co
 }
 
 uint64_t ListDocument::ByteOffset(Position position, PositionEncoding encoding) const {
-  if (position.line >= textLines_.size()) return bytes_.size();
+  if (position.line >= textLines_.size()) return Bytes().size();
   return WalkLine(position.line, std::numeric_limits<uint64_t>::max(), position.character, encoding, false).byte;
 }
 
@@ -205,12 +212,12 @@ size_t ListDocument::LineOfByte(uint64_t offset) const {
 
 uint64_t ListDocument::LineStartByte(size_t line) const {
   if (line == 0) line = 1;
-  return line > byteLines_.size() ? bytes_.size() : byteLines_[line - 1];
+  return line > byteLines_.size() ? Bytes().size() : byteLines_[line - 1];
 }
 
 Position ListDocument::PositionOfByte(uint64_t offset, PositionEncoding encoding, bool roundUp,
                                       uint64_t *snapped) const {
-  offset = std::min<uint64_t>(offset, bytes_.size());
+  offset = std::min<uint64_t>(offset, Bytes().size());
   const size_t line0 = LineOfByte(offset) - 1;
   const Walk walk = WalkLine(line0, offset, std::numeric_limits<size_t>::max(), encoding, roundUp);
   if (roundUp && walk.byte < offset && line0 + 1 < byteLines_.size()) {

@@ -38,12 +38,12 @@ std::vector<size_t> LineStarts(std::string_view text);
 
 class ListDocument {
  public:
-  ListDocument() = default;
+  ListDocument() { Derive(); }
   ListDocument(std::string text, ListEncoding encoding);
 
   const std::string &Text() const { return text_; }
   // The list's bytes as the plug-in reads them (the mark included).
-  const std::string &Bytes() const { return bytes_; }
+  const std::string &Bytes() const { return textIsBytes_ ? text_ : bytes_; }
   const ListEncoding &Encoding() const { return encoding_; }
   size_t Lines() const { return textLines_.size(); }
 
@@ -83,7 +83,8 @@ class ListDocument {
                 bool roundUp) const;
 
   std::string text_;
-  std::string bytes_;
+  std::string bytes_;  // unused where the text is the list's bytes (UTF-8 without a mark)
+  bool textIsBytes_ = false;
   ListEncoding encoding_;
   size_t prefix_ = 0;  // the mark's bytes before the text's first byte
   std::vector<size_t> textLines_;
