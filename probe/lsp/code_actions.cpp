@@ -53,6 +53,41 @@ std::string LineBreakAfter(std::string_view bytes, size_t from) {
   return "\n";
 }
 
+// Where to add a code to the "<!-- lint-ignore: ... -->" that is all of the line before
+// lineStart (the offset of its " -->"'s "-->", after a space), or nothing where that line
+// is anything else or names the code already.
+std::optional<size_t> DirectiveEndOnLineBefore(std::string_view bytes, size_t lineStart, std::string_view code) {
+  if (lineStart == 0) return std::nullopt;
+  size_t end = lineStart;
+  if (bytes[end - 1] == '\n') --end;
+  if (end > 0 && bytes[end - 1] == '\r') --end;
+  size_t start = end;
+  while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r') --start;
+  std::string_view line = bytes.substr(start, end - start);
+  const size_t first = line.find_first_not_of(" \t");
+  const size_t last = line.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view comment = line.substr(first, last - first + 1);
+  constexpr std::string_view kOpen = "<!--", kClose = "-->";
+  if (comment.size() < kOpen.size() + kClose.size() || comment.substr(0, kOpen.size()) != kOpen ||
+      comment.substr(comment.size() - kClose.size()) != kClose) {
+    return std::nullopt;
+  }
+  std::string_view body = comment.substr(kOpen.size(), comment.size() - kOpen.size() - kClose.size());
+  if (body.find("--") != std::string_view::npos) return std::nullopt;  // more than one comment
+  const size_t directive = body.find_first_not_of(" \t");
+  if (directive == std::string_view::npos || body.substr(directive, 12) != "lint-ignore:") return std::nullopt;
+  if (body.empty() || (body.back() != ' ' && body.back() != '\t')) return std::nullopt;
+  // The codes as the doctor reads them: separated by white space or commas.
+  for (size_t i = directive + 12; i < body.size();) {
+    while (i < body.size() && (body[i] == ' ' || body[i] == '\t' || body[i] == ',')) ++i;
+    const size_t begin = i;
+    while (i < body.size() && body[i] != ' ' && body[i] != '\t' && body[i] != ',') ++i;
+    if (body.substr(begin, i - begin) == code) return std::nullopt;
+  }
+  return start + first + comment.size() - kClose.size();
+}
+
 bool TouchesLines(const Range &range, const Range &asked) {
   return range.start.line <= asked.end.line && range.end.line >= asked.start.line;
 }
@@ -134,6 +169,11 @@ std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const L
   while (lineStart > 0 && bytes[lineStart - 1] != '\n' && bytes[lineStart - 1] != '\r') --lineStart;
   const std::string_view indent = std::string_view(bytes).substr(lineStart, *marker - lineStart);
   if (indent.find_first_not_of(" \t") == std::string_view::npos) {
+    // A lint-ignore comment alone on the line above takes the code in, rather than a
+    // second comment piling up on every use of the action.
+    if (const std::optional<size_t> end = DirectiveEndOnLineBefore(bytes, lineStart, lint::InfoOf(diagnostic.check).code)) {
+      return lint::Edit{*end, *end, std::string(lint::InfoOf(diagnostic.check).code) + " "};
+    }
     // Its own line, indented as the marker: it stands between the entries and belongs to
     // the one that follows.
     return lint::Edit{lineStart, lineStart, std::string(indent) + comment + LineBreakAfter(bytes, *marker)};

@@ -285,6 +285,18 @@ TEST(LspEdits, TheIgnoreCommentSilencesTheCheckOnItsEntryOnly) {
     EXPECT_NE(after.find(i == 0 ? "  " + comment + "\r\n  <GAME>" : "</GAME>" + comment + "<GAME>"), std::string::npos)
         << after;
   }
+  // Used twice on one entry: one comment naming both codes.
+  std::string twice = kEntries;
+  twice.replace(twice.find("<LOCATION>1<"), 12, "<LOCATION>x<");
+  ListDocument both(twice, {});
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<lint::Diagnostic> found = LintDocument(both);
+    ASSERT_EQ(found.size(), 3u - round) << both.Text();
+    both = ListDocument(Apply(both, *TextEditJson(*IgnoreEdit(found[0], both), both, kUtf16)), {});
+  }
+  EXPECT_NE(both.Text().find("  <!-- lint-ignore: date-form country-code -->\r\n  <GAME>"), std::string::npos)
+      << both.Text();
+  EXPECT_EQ(LintDocument(both).size(), 1u);
   // The verdict on the whole list belongs to no entry.
   lint::Diagnostic verdict;
   verdict.line = 1;
