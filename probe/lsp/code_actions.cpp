@@ -150,18 +150,21 @@ std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const L
     marker = MarkerBefore(bytes, static_cast<size_t>(std::min<uint64_t>(diagnostic.begin, bytes.size())));
   } else {
     // Only the line is known, and a line may hold the end of one entry and the start of
-    // another: the last marker up to the line's end whose entry has the diagnostic's CRC,
-    // else the entry the line begins in.
+    // another: the last marker on the line whose entry has the diagnostic's CRC ("-": no
+    // key), else the entry the line begins in, else the first entry it begins.
     const size_t lineStart = static_cast<size_t>(document.LineStartByte(diagnostic.line));
     const size_t lineEnd = static_cast<size_t>(document.LineStartByte(diagnostic.line + 1));
-    marker = MarkerBefore(bytes, lineStart);
-    for (std::optional<size_t> m = MarkerBefore(bytes, lineEnd > 0 ? lineEnd - 1 : 0);
-         m && (!marker || *m > *marker); m = *m > 0 ? MarkerBefore(bytes, *m - 1) : std::nullopt) {
-      if (CrcAt(bytes, *m) == diagnostic.crc) {
+    const std::optional<size_t> before = lineStart > 0 ? MarkerBefore(bytes, lineStart - 1) : std::nullopt;
+    std::optional<size_t> firstOnLine;
+    for (std::optional<size_t> m = lineEnd > 0 ? MarkerBefore(bytes, lineEnd - 1) : std::nullopt;
+         m && *m >= lineStart; m = *m > 0 ? MarkerBefore(bytes, *m - 1) : std::nullopt) {
+      firstOnLine = m;
+      if (CrcAt(bytes, *m).value_or("-") == diagnostic.crc) {
         marker = m;
         break;
       }
     }
+    if (!marker) marker = before ? before : firstOnLine;
   }
   if (!marker) return std::nullopt;
   const std::string comment = std::string("<!-- lint-ignore: ") + lint::InfoOf(diagnostic.check).code + " -->";

@@ -2,6 +2,7 @@
 // the editor's text and the list's bytes, and the edits it hands the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,20 @@ TEST(LspEdits, TheIgnoreCommentSilencesTheCheckOnItsEntryOnly) {
     EXPECT_NE(after.find(i == 0 ? "  " + comment + "\r\n  <GAME>" : "</GAME>" + comment + "<GAME>"), std::string::npos)
         << after;
   }
+  // An entry without a key, its marker indented: the comment goes before its own marker.
+  std::string keyless = kEntries;
+  keyless.replace(keyless.find("<ROMCRC>1A1B2C3D</ROMCRC>"), 25, "").replace(keyless.find("</GAME><GAME>"), 13,
+                                                                            "</GAME>\r\n  <GAME>");
+  const ListDocument withoutKey(keyless, {});
+  const std::vector<lint::Diagnostic> missing = LintDocument(withoutKey);
+  const auto keyMissing = std::find_if(missing.begin(), missing.end(),
+                                       [](const lint::Diagnostic &d) { return d.check == lint::Check::kKeyMissing; });
+  ASSERT_NE(keyMissing, missing.end());
+  const std::string silenced = Apply(withoutKey, *TextEditJson(*IgnoreEdit(*keyMissing, withoutKey), withoutKey, kUtf16));
+  for (const lint::Diagnostic &d : LintDocument(ListDocument(silenced, {}))) {
+    EXPECT_NE(d.check, lint::Check::kKeyMissing) << silenced;
+  }
+  EXPECT_NE(silenced.find("\r\n  <!-- lint-ignore: key-missing -->\r\n  <GAME><TITLE>"), std::string::npos) << silenced;
   // Used twice on one entry: one comment naming both codes.
   std::string twice = kEntries;
   twice.replace(twice.find("<LOCATION>1<"), 12, "<LOCATION>x<");
