@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fix/list_fixer.h"
+#include "fix/unified_diff.h"
 #include "lint/lint_codes.h"
 #include "lint/list_stream.h"
 #include "lsp/entry_hover.h"
@@ -131,16 +132,57 @@ std::optional<Json> TextEditsJson(const std::vector<lint::Edit> &fixes, const Li
 }
 }  // namespace
 
-std::optional<lint::Edit> FixAllEdit(const ListDocument &document) {
+namespace {
+
+// One run of changed lines, trimmed to the bytes that differ.
+lint::Edit Trimmed(std::string_view before, size_t at, std::string_view after) {
+  size_t prefix = 0;
+  const size_t shorter = std::min(before.size(), after.size());
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+  return lint::Edit{at + prefix, at + before.size() - suffix,
+                    std::string(after.substr(prefix, after.size() - suffix - prefix))};
+}
+
+}  // namespace
+
+std::vector<lint::Edit> FixAllEdits(const ListDocument &document) {
   const std::string &bytes = document.Bytes();
   const std::string fixed = fix::FixText(bytes);
-  if (fixed == bytes) return std::nullopt;
-  size_t prefix = 0;
-  const size_t shorter = std::min(bytes.size(), fixed.size());
-  while (prefix < shorter && bytes[prefix] == fixed[prefix]) ++prefix;
-  size_t suffix = 0;
-  while (suffix < shorter - prefix && bytes[bytes.size() - 1 - suffix] == fixed[fixed.size() - 1 - suffix]) ++suffix;
-  return lint::Edit{prefix, bytes.size() - suffix, fixed.substr(prefix, fixed.size() - suffix - prefix)};
+  std::vector<lint::Edit> edits;
+  if (fixed == bytes) return edits;
+  // The corrections are local (a value, a tag, a line joined): the lines are walked side
+  // by side and, where they part, met again at the nearest pair of equal lines. Whatever
+  // pairs are chosen, the lines kept are equal and the runs between them replaced, so
+  // the edits give the corrected list exactly; a choice far off only makes a run longer.
+  const std::vector<std::string_view> old = fix::SplitLines(bytes), now = fix::SplitLines(fixed);
+  const auto oldAt = [&](size_t i) { return i < old.size() ? static_cast<size_t>(old[i].data() - bytes.data()) : bytes.size(); };
+  const auto nowAt = [&](size_t j) { return j < now.size() ? static_cast<size_t>(now[j].data() - fixed.data()) : fixed.size(); };
+  constexpr size_t kReach = 64;  // lines looked ahead on both sides together
+  size_t i = 0, j = 0;
+  while (i < old.size() || j < now.size()) {
+    if (i < old.size() && j < now.size() && old[i] == now[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t toI = old.size(), toJ = now.size();
+    bool met = false;
+    for (size_t distance = 1; distance <= kReach && !met; ++distance) {
+      for (size_t di = 0; di <= distance; ++di) {
+        const size_t a = i + di, b = j + distance - di;
+        if (a < old.size() && b < now.size() && old[a] == now[b]) {
+          toI = a, toJ = b, met = true;
+          break;
+        }
+      }
+    }
+    const std::string_view before = std::string_view(bytes).substr(oldAt(i), oldAt(toI) - oldAt(i));
+    const std::string_view after = std::string_view(fixed).substr(nowAt(j), nowAt(toJ) - nowAt(j));
+    if (before != after) edits.push_back(Trimmed(before, oldAt(i), after));
+    i = toI, j = toJ;
+  }
+  return edits;
 }
 
 std::optional<lint::Edit> IgnoreEdit(const lint::Diagnostic &diagnostic, const ListDocument &document) {
@@ -205,10 +247,8 @@ Json CodeActions(const CodeActionRequest &request, const std::vector<lint::Diagn
     }
   }
   if (Wanted(request.only, "source.fixAll")) {
-    if (const std::optional<lint::Edit> all = FixAllEdit(document)) {
-      if (std::optional<Json> edits = TextEditsJson({*all}, document, encoding)) {
-        actions.Push(Action(Say(msg::lsp::kFixAll), "source.fixAll", request.uri, std::move(*edits), std::nullopt));
-      }
+    if (std::optional<Json> edits = TextEditsJson(FixAllEdits(document), document, encoding)) {
+      actions.Push(Action(Say(msg::lsp::kFixAll), "source.fixAll", request.uri, std::move(*edits), std::nullopt));
     }
   }
   return actions;

@@ -20,9 +20,10 @@ namespace quorvel::probe::lsp {
 // value converted to UTF-8 in a code-page-932 list): offered, it would corrupt the list.
 std::optional<Json> TextEditJson(const lint::Edit &edit, const ListDocument &document, PositionEncoding encoding);
 
-// The whole list corrected as --fix corrects it, as one edit of the span that changes;
-// nothing when it is clean.
-std::optional<lint::Edit> FixAllEdit(const ListDocument &document);
+// The whole list corrected as --fix corrects it, as an edit per run of changed lines (in
+// order, none overlapping, each trimmed to the bytes that change), so that a large list
+// is not sent back whole; none when it is clean.
+std::vector<lint::Edit> FixAllEdits(const ListDocument &document);
 
 // A lint-ignore comment for the diagnostic's check, inserted before its entry's marker
 // (on a line of its own where the marker begins a line), where the diagnostic belongs to

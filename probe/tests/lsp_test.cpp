@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -216,14 +217,18 @@ TEST(LspFileUri, PathsAndUris) {
 
 // --- Diagnostics and edits ----------------------------------------------------------------
 
-std::string Apply(const ListDocument &document, const Json &textEdit) {
-  ListDocument copy = document;
+void ApplyTo(ListDocument &copy, const Json &textEdit) {
   const Json &range = textEdit["range"];
   copy.Replace({static_cast<size_t>(*range["start"]["line"].Integer()),
                 static_cast<size_t>(*range["start"]["character"].Integer())},
                {static_cast<size_t>(*range["end"]["line"].Integer()),
                 static_cast<size_t>(*range["end"]["character"].Integer())},
                textEdit["newText"].String(), kUtf16);
+}
+
+std::string Apply(const ListDocument &document, const Json &textEdit) {
+  ListDocument copy = document;
+  ApplyTo(copy, textEdit);
   return copy.Bytes();
 }
 
@@ -323,16 +328,47 @@ std::string Declaring(const char *encoding) {
   return text.replace(text.find("UTF-8"), 5, encoding);
 }
 
+// The edits applied as an editor applies them: from the last, as their positions are of
+// the text before any of them.
+std::string ApplyAll(const ListDocument &document, const std::vector<lint::Edit> &edits) {
+  ListDocument copy = document;
+  for (size_t k = edits.size(); k-- > 0;) {
+    const std::optional<Json> json = TextEditJson(edits[k], document, kUtf16);
+    EXPECT_TRUE(json);
+    if (!json) return {};
+    ApplyTo(copy, *json);
+  }
+  return copy.Bytes();
+}
+
 TEST(LspEdits, FixAllIsWhatFixWrites) {
   for (const bool cp932 : {false, true}) {
     SCOPED_TRACE(cp932 ? "code page 932" : "UTF-8");
     const ListDocument document(Declaring(cp932 ? "Shift_JIS" : "UTF-8"), {cp932, false});
-    const std::optional<lint::Edit> edit = FixAllEdit(document);
-    ASSERT_TRUE(edit);
-    EXPECT_EQ(Apply(document, *TextEditJson(*edit, document, kUtf16)), fix::FixText(document.Bytes()));
+    const std::vector<lint::Edit> edits = FixAllEdits(document);
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(ApplyAll(document, edits), fix::FixText(document.Bytes()));
     const ListDocument fixed(document.BytesAsText(fix::FixText(document.Bytes())), {cp932, false});
-    EXPECT_FALSE(FixAllEdit(fixed));
+    EXPECT_TRUE(FixAllEdits(fixed).empty());
   }
+  // A list with mistakes far apart, lines joined and one misspelt element gets an edit per
+  // place, each no larger than its change, and exactly what --fix writes.
+  std::string entries;
+  for (int k = 0; k < 200; ++k) {
+    char entry[600];
+    std::snprintf(entry, sizeof entry,
+                  "<GAME>\n<ROMCRC>%08X</ROMCRC>\n<TITLE>%s</TITLE>\n<PUBLISHER>b</PUBLISHER>\n"
+                  "<SOURCEROM>c</SOURCEROM>\n<IM2CRC>1</IM2CRC>\n<IM1CRC>%s</IM1CRC>\n<LOCATION>1</LOCATION>\n"
+                  "<RELEASENUMBER>1</RELEASENUMBER>\n<SAVETYPE>1999</SAVETYPE>\n</GAME>\n",
+                  0x10000000u + static_cast<unsigned>(k), k == 50 ? "two\n  lines" : "t",
+                  k % 40 == 7 ? "1997/05/09" : "1997\xE5\xB9\xB4");
+    entries += entry;
+  }
+  const ListDocument large("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DATAFILE>\n" + entries + "</DATAFILE>\n", {});
+  const std::vector<lint::Edit> edits = FixAllEdits(large);
+  EXPECT_EQ(ApplyAll(large, edits), fix::FixText(large.Bytes()));
+  EXPECT_EQ(edits.size(), 6u);
+  for (const lint::Edit &edit : edits) EXPECT_LE(edit.end - edit.begin, 16u) << edit.replacement;
 }
 
 TEST(LspEdits, ACorrectionTheEditorCouldNotSaveIsNotOffered) {
@@ -340,9 +376,10 @@ TEST(LspEdits, ACorrectionTheEditorCouldNotSaveIsNotOffered) {
   // --fix writes them as UTF-8, which an editor holding the list as code page 932 cannot
   // save. Offered, the edit would put garbage in the list.
   const ListDocument document(kEntries, {true, false});
-  const std::optional<lint::Edit> edit = FixAllEdit(document);
-  ASSERT_TRUE(edit);
-  EXPECT_FALSE(TextEditJson(*edit, document, kUtf16));
+  const std::vector<lint::Edit> edits = FixAllEdits(document);
+  ASSERT_FALSE(edits.empty());
+  EXPECT_FALSE(std::all_of(edits.begin(), edits.end(),
+                           [&](const lint::Edit &edit) { return TextEditJson(edit, document, kUtf16).has_value(); }));
   const std::vector<lint::Diagnostic> diagnostics = LintDocument(document);
   const Json actions = CodeActions({"file:///a.xml", {{0, 0}, {99, 0}}, {"source.fixAll"}}, diagnostics, document, kUtf16);
   EXPECT_TRUE(actions.Items().empty()) << actions.Write();
