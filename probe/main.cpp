@@ -14,6 +14,7 @@
 #include "host/plugin_loader.h"
 #include "fix/fix_command.h"
 #include "lint/lint_command.h"
+#include "lsp/language_server.h"
 #include "messages/host_messages.h"
 #include "options.h"
 #include "report/report_command.h"
@@ -73,6 +74,7 @@ int Run(const std::vector<std::string> &args) {
 #endif
   const Options &options = parsed.options;
 
+  if (options.lsp) return lsp::RunLanguageServer(options.pluginPath);
   if (options.lint) return RunLint(options);
   if (options.fix) return RunFix(options);
   if (options.report) return RunReport(options);

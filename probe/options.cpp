@@ -9,6 +9,7 @@
 #include "messages/fix_messages.h"
 #include "messages/host_messages.h"
 #include "messages/report_messages.h"
+#include "messages/lsp_messages.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
 
@@ -125,6 +126,8 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
       options.fix = true;
     } else if (name == "--report") {
       options.report = true;
+    } else if (name == "--lsp") {
+      options.lsp = true;
     } else if (name == "--output") {
       if (auto value = takeValue()) {
         if (value->empty()) fail(Say(msg::kOptionNeedsPath, {name}));
@@ -172,6 +175,23 @@ ParseResult ParseOptions(const std::vector<std::string> &args) {
     }
   }
   if (!result.error.empty()) return result;
+  if (options.lsp) {
+    // The editor sends the lists; what the server shows is the doctor's and the table's.
+    std::string other;
+    if (options.lint) other = "--lint";
+    else if (options.fix) other = "--fix";
+    else if (options.crc) other = "--crc";
+    else if (options.crcKind != 0) other = "--crc-kind";
+    else if (csv || json) other = csv ? "--csv" : "--json";
+    else if (options.check) other = "--check";
+    else if (options.bom) other = "--bom";
+    else if (!options.diffPluginPath.empty()) other = "--diff";
+    else if (!options.outputPath.empty()) other = "--output";
+    else if (!lintOnly.empty()) other = lintOnly;
+    else if (!positional.empty()) other = "LIST (" + TerminalText(positional[0]) + ")";
+    if (!other.empty()) return fail(Say(msg::lsp::kTakesNo, {other})), result;
+    return result;
+  }
   if (csv && json) return fail(Say(msg::kCsvAndJson)), result;
   if (!options.fix && !options.report && !options.outputPath.empty()) return fail(Say(msg::fix::kOutputGoesWithFix)), result;
   // Given at all, even with the value that is also the default: without --lint or --fix

@@ -29,6 +29,7 @@ struct Options {
   DiagnosticFormat diagnosticFormat = DiagnosticFormat::kGcc;
   bool fix = false;                     // --fix: write the list corrected
   bool report = false;                  // --report: one HTML page of the list
+  bool lsp = false;                     // --lsp: a language server on standard input and output
   std::string outputPath;               // --output: where --fix or --report writes ("-": standard output)
   std::optional<Language> language;     // --lang; otherwise the user's language
   bool help = false;

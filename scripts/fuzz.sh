@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# fuzz.sh [--lint] [SECONDS] [LIBFUZZER_OPTIONS...] - a fuzz run (preset "fuzz": clang,
-# libFuzzer, ASan, UBSan) of one of two targets:
+# fuzz.sh [--lint|--lsp] [SECONDS] [LIBFUZZER_OPTIONS...] - a fuzz run (preset "fuzz":
+# clang, libFuzzer, ASan, UBSan) of one of three targets:
 #
 #   (default)  both libraries against the reference model, on made-up lists
 #   --lint     the list doctor on any bytes: no crash, the same diagnostics from a file
 #              read in blocks as from memory, every line well formed, in both languages
+#   --lsp      the language server's message reader and positions on any bytes
 #
 #   scripts/fuzz.sh 60                   the bounded run of scripts/test-sanitizers.sh
 #   scripts/fuzz.sh --lint 3600          a longer run, e.g. before a release
@@ -21,6 +22,9 @@ cd "$(dirname "$0")/.."
 target=quorvel_fuzz corpus=corpus seeds=fuzz/corpus prefix=build/fuzz/ max_len=2048
 if [ "${1:-}" = "--lint" ]; then
   target=quorvel_lint_fuzz corpus=lint-corpus seeds=fuzz/lint_corpus prefix=build/fuzz/lint- max_len=4096
+  shift
+elif [ "${1:-}" = "--lsp" ]; then
+  target=quorvel_lsp_fuzz corpus=lsp-corpus seeds=fuzz/lsp_corpus prefix=build/fuzz/lsp- max_len=4096
   shift
 fi
 seconds=${1:-60}

@@ -14,6 +14,8 @@ set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
         libclang-rt-14-dev valgrind locales time)
+# A real client for the language server's tests: Neovim's built-in LSP client.
+clients=(neovim)
 # Both thread models of the 32-bit compiler: win32 builds the shipped DLLs (nothing newer
 # than Windows XP imported), posix the GoogleTest programs (std::mutex).
 mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
@@ -29,7 +31,7 @@ installed() {  # installed PACKAGE
 }
 
 missing=()
-for pkg in "${native[@]}" "${mingw[@]}" "${wine[@]}" "${browser[@]}"; do
+for pkg in "${native[@]}" "${clients[@]}" "${mingw[@]}" "${wine[@]}" "${browser[@]}"; do
   installed "$pkg" || missing+=("$pkg")
 done
 

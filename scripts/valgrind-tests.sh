@@ -14,7 +14,7 @@ if [ "$build" = build/native ]; then
   cmake --preset native >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target plugin_test unit_test alloc_failure_test platform_test quorvel_fuzz_replay \
-  quorvel_lint_fuzz_replay
+  quorvel_lint_fuzz_replay probe_lsp_test quorvel_lsp_fuzz_replay
 
 status=0
 run() {  # run [VALGRIND_OPTION...] NAME ARGS...
@@ -37,5 +37,7 @@ run --show-mismatched-frees=no alloc_failure_test
 run platform_test
 run quorvel_fuzz_replay fuzz/corpus
 run quorvel_lint_fuzz_replay fuzz/lint_corpus
+run probe_lsp_test
+run quorvel_lsp_fuzz_replay fuzz/lsp_corpus
 [ $status -eq 0 ] && echo "valgrind: no leaks, no memory errors"
 exit $status

@@ -57,6 +57,14 @@ TEST(Options, Accepted) {
          o.language = Language::kJapanese;
          o.outputPath = "r.html";
        })},
+      // The language server takes its lists from the editor.
+      {{"--lsp"}, with([](Options &o) { o.lsp = true; o.listPath.clear(); })},
+      {{"--lsp", "--plugin", "x/libQ.so", "--lang=ja"}, with([](Options &o) {
+         o.lsp = true;
+         o.listPath.clear();
+         o.pluginPath = "x/libQ.so";
+         o.language = Language::kJapanese;
+       })},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
@@ -68,6 +76,7 @@ TEST(Options, Accepted) {
     EXPECT_EQ(r.options.check, c.want.check);
     EXPECT_EQ(r.options.pluginPath, c.want.pluginPath);
     EXPECT_EQ(r.options.lint, c.want.lint);
+    EXPECT_EQ(r.options.lsp, c.want.lsp);
     EXPECT_EQ(r.options.bom, c.want.bom);
     EXPECT_EQ(r.options.diffPluginPath, c.want.diffPluginPath);
     EXPECT_EQ(r.options.language, c.want.language);
@@ -134,6 +143,13 @@ TEST(Options, Refused) {
       {{"--report", "--fix", "list.xml", "--output", "-"}, "takes no --report"},
       {{"--report", "--ignore", "X", "list.xml", "--output", "-"}, "--ignore goes with --lint"},
       {{"list.xml", "--output", "r.html"}, "--output goes with --fix or --report"},
+      {{"--lsp", "list.xml"}, "--lsp speaks over standard input and output and takes no LIST (list.xml)"},
+      {{"--lsp", "--lint"}, "takes no --lint"},
+      {{"--fix", "--lsp"}, "takes no --fix"},
+      {{"--lsp", "--ignore", "date-form"}, "takes no --ignore"},
+      {{"--lsp", "--csv"}, "takes no --csv"},
+      {{"--lsp", "--output", "x"}, "takes no --output"},
+      {{"--lsp=1"}, "takes no value"},
   };
   for (const Case &c : cases) {
     const ParseResult r = ParseOptions(c.args);
