@@ -1103,7 +1103,12 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     std::string after;
     if (lost) {
       const size_t n = static_cast<size_t>(*lost);
-      after = n == 0 ? Say(m::kNulNothingAfter) : Say(ForCount(n, m::kNulEntryAfter, m::kNulEntriesAfter), {Count(n)});
+      if (source.MarkersAfterNulAtLeast()) {
+        // A stream that went on: nothing is said of what was not read.
+        if (n > 0) after = Say(m::kNulEntriesAtLeast, {Count(n)});
+      } else {
+        after = n == 0 ? Say(m::kNulNothingAfter) : Say(ForCount(n, m::kNulEntryAfter, m::kNulEntriesAfter), {Count(n)});
+      }
     }
     found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
                      Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : "", after})});

@@ -34,6 +34,8 @@ class PieceSource {
   // After the last pass: the entry markers after the NUL, which the host never reads, or
   // nothing where the source cannot count them.
   virtual std::optional<uint64_t> MarkersAfterNul() = 0;
+  // Whether that count is only a lower bound (a stream read a little way past the NUL).
+  virtual bool MarkersAfterNulAtLeast() const { return false; }
   virtual std::string_view Head() const = 0;  // the first bytes, NULs included
 };
 
@@ -47,6 +49,7 @@ class FileSource : public PieceSource {
   bool SawNul() const override { return stream_.SawNul(); }
   size_t NulLine() const override { return stream_.NulLine(); }
   std::optional<uint64_t> MarkersAfterNul() override { return stream_.MarkersAfterNul(); }
+  bool MarkersAfterNulAtLeast() const override { return !stream_.AfterNulComplete(); }
   std::string_view Head() const override { return stream_.Head(); }
   bool TooLarge() const { return stream_.TooLarge(); }
   bool SpoolFailed() const { return stream_.SpoolFailed(); }

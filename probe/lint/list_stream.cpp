@@ -1,6 +1,7 @@
 // list_stream.cpp - blocks in, entries out.
 #include "lint/list_stream.h"
 
+#include "text/file_kind.h"
 #include "text/file_names.h"
 
 #include <algorithm>
@@ -23,6 +24,10 @@ std::string SystemError() { return std::strerror(errno); }
 constexpr size_t kHeadSize = 4;
 // A piece this large is read into room for the whole rest of the file.
 constexpr size_t kLargePiece = size_t{16} << 20;
+// How far past a NUL a stream is read to count the entries it hides: a stream has no size
+// to stop at and may never end (/dev/zero, a pipe that never closes), and the count is a
+// footnote to the NUL's error, never worth keeping the doctor for.
+constexpr uint64_t kStreamLookAhead = uint64_t{8} << 20;
 
 }  // namespace
 
@@ -90,12 +95,14 @@ bool ListStream::Open(const std::string &path, std::string *error) {
     *error = path + ": " + SystemError();
     return false;
   }
-  // A file that cannot seek (a pipe, a terminal) is read once and kept for the second pass.
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file_);
-    fileSize_ = size > 0 ? static_cast<uint64_t>(size) : 0;
-  }
-  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+  // Only a regular file is read twice. Anything else (a pipe, a terminal, a device such
+  // as /dev/zero, which seeks without complaint but never ends) is read once and kept for
+  // the second pass.
+  const FileKind kind = KindOf(file_);
+  if (kind.regular && std::fseek(file_, 0, SEEK_SET) == 0) {
+    regular_ = true;
+    fileSize_ = kind.size;
+  } else {
     fileSize_ = 0;
     errno = 0;
     spool_ = OpenSpool();
@@ -205,24 +212,39 @@ uint64_t CountMarkers(std::string_view text) {
 }
 
 uint64_t ListStream::MarkersAfterNul() {
+  afterNulComplete_ = true;
   if (!sawNul_) return 0;
   // What followed the NUL in its block, then the rest of the input itself (a pipe's spool
   // ends with that block). A marker may straddle two blocks: the last five bytes of one
-  // are searched again with the next, where a marker can only begin.
+  // are searched again with the next, where a marker can only begin. A regular file is
+  // read to the size it had when opened (it may be growing), never past the limit; a
+  // stream only a little way on.
+  const uint64_t end = regular_ ? std::min(fileSize_, limit_) : std::min(limit_, afterNulOffset_ + kStreamLookAhead);
   std::string window = std::move(afterNul_);
   uint64_t offset = afterNulOffset_;
   uint64_t count = 0;
   std::string block(block_, '\0');
   for (;;) {
-    if (offset >= limit_) break;
-    if (offset + window.size() > limit_) window.resize(static_cast<size_t>(limit_ - offset));
+    if (offset + window.size() >= end) {
+      if (offset < end) window.resize(static_cast<size_t>(end - offset));
+      else window.clear();
+      count += CountMarkers(window);
+      break;
+    }
     count += CountMarkers(window);
     const size_t keep = std::min<size_t>(window.size(), 5);
     offset += window.size() - keep;
     window.erase(0, window.size() - keep);
-    const size_t got = file_ == nullptr ? 0 : std::fread(&block[0], 1, block.size(), file_);
-    if (got == 0) break;
+    const uint64_t room = end - (offset + window.size());
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), room));
+    const size_t got = file_ == nullptr ? 0 : std::fread(&block[0], 1, want, file_);
+    if (got == 0) return count;  // the input ended: every entry it holds is counted
     window.append(block, 0, got);
+  }
+  // A stream that goes on past what was read hides at least these.
+  if (!regular_ && end < limit_) {
+    char next;
+    afterNulComplete_ = file_ == nullptr || std::fread(&next, 1, 1, file_) != 1;
   }
   return count;
 }

@@ -27,6 +27,9 @@ inline constexpr Message kNulByte{
     "NUL バイトがあります。ファイルにバイナリデータが含まれ、ホストはここまでしか読みません{0}{1}。ゲームリストはテキストです。バイナリデータを取り除いてください"};
 inline constexpr Message kNulEntryAfter{" (the {0} entry after it is never read)", "（この後の {0} 件のエントリは読まれません）"};
 inline constexpr Message kNulEntriesAfter{" (the {0} entries after it are never read)", "（この後の {0} 件のエントリは読まれません）"};
+// A stream read only a little way past the NUL: a lower bound.
+inline constexpr Message kNulEntriesAtLeast{" (at least {0} entries after it are never read)",
+                                            "（この後の少なくとも {0} 件のエントリは読まれません）"};
 inline constexpr Message kNulNothingAfter{" (no entry follows it)", "（この後にエントリはありません）"};
 inline constexpr Message kNulNoEntry{", finding no <GAME> entry before it",
                                       "（その前に <GAME> エントリはありません）"};
