@@ -13,6 +13,7 @@
 #include "lint/lint_diagnostics.h"
 #include "lint/lint_text.h"
 #include "lookup/value_handover.h"
+#include "messages/system_reason.h"
 #include "messages/fix_messages.h"
 #include "messages/host_messages.h"
 #include "messages/lint_messages.h"
@@ -37,12 +38,12 @@ class ByteSink {
   bool Flush() {
     if (ok_ && !buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
       ok_ = false;
-      error_ = std::strerror(errno);
+      error_ = ErrnoReason(errno != 0 ? errno : EIO);
     }
     buffer_.clear();
     if (ok_ && std::fflush(file_) != 0) {
       ok_ = false;
-      error_ = std::strerror(errno);
+      error_ = ErrnoReason(errno != 0 ? errno : EIO);
     }
     return ok_;
   }
@@ -129,13 +130,13 @@ int RunFix(const Options &options) {
     outFile = fix::BinaryStandardOutput();
     spoolFile = fix::OpenTemporary(&spoolPath);
     if (spoolFile == nullptr) {
-      WriteUtf8(Stream::Err, Say(m::kCannotSpool, {SystemTextToUtf8(std::strerror(errno))}));
+      WriteUtf8(Stream::Err, Say(m::kCannotSpool, {ErrnoReason(errno != 0 ? errno : EIO)}));
       return kExitWriteFailed;
     }
   } else {
     outFile = fix::OpenForWriting(options.outputPath);
     if (outFile == nullptr) {
-      WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, SystemTextToUtf8(std::strerror(errno))}));
+      WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, ErrnoReason(errno != 0 ? errno : EIO)}));
       return kExitWriteFailed;
     }
   }
@@ -181,7 +182,7 @@ int RunFix(const Options &options) {
     return unreadable();
   }
   if (source.SawNul() && !CopyRest(options.listPath, read, &out, spool ? &*spool : nullptr)) {
-    error = shownList + ": " + std::strerror(errno);
+    error = shownList + ": " + ErrnoReason(errno != 0 ? errno : EIO);
     closeAll();
     removeSpool();
     return unreadable();

@@ -1,6 +1,9 @@
 // list_stream.cpp - blocks in, entries out.
 #include "lint/list_stream.h"
 
+#include "messages/host_messages.h"
+#include "messages/lint_messages.h"
+#include "messages/system_reason.h"
 #include "text/file_kind.h"
 #include "text/file_names.h"
 
@@ -18,7 +21,10 @@ namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string SystemError() { return std::strerror(errno); }
+namespace m = msg::lint;
+
+// The system's reason for the last failure, in the user's language.
+std::string SystemError() { return ErrnoReason(errno != 0 ? errno : EIO); }
 
 // The bytes Head() keeps: enough for any byte-order mark and two UTF-16 units.
 constexpr size_t kHeadSize = 4;
@@ -90,9 +96,10 @@ ListStream::~ListStream() {
 }
 
 bool ListStream::Open(const std::string &path, std::string *error) {
+  path_ = path;
   file_ = OpenForReading(path);
   if (file_ == nullptr) {
-    *error = path + ": " + SystemError();
+    *error = Say(msg::kCannotOpen, {path, SystemError()});
     return false;
   }
   // Only a regular file is read twice. Anything else (a pipe, a terminal, a device such
@@ -108,7 +115,7 @@ bool ListStream::Open(const std::string &path, std::string *error) {
     spool_ = OpenSpool();
     if (spool_ == nullptr) {
       spoolErrno_ = errno != 0 ? errno : EIO;
-      *error = "cannot make a temporary file: " + SystemError();
+      *error = Say(m::kCannotMakeTemporary, {SystemError()});
       return false;
     }
     spooling_ = true;
@@ -124,12 +131,12 @@ bool ListStream::Rewind(std::string *error) {
     fromSpool_ = true;
     if (std::fflush(spool_) != 0) {
       spoolErrno_ = errno != 0 ? errno : EIO;
-      *error = "cannot write the temporary file: " + SystemError();
+      *error = Say(m::kCannotWriteTemporary, {SystemError()});
       return false;
     }
   }
   if (std::fseek(from, 0, SEEK_SET) != 0) {
-    *error = "cannot read the list again: " + SystemError();
+    *error = Say(m::kCannotReadAgain, {SystemError()});
     return false;
   }
   buffer_.clear();
@@ -178,7 +185,7 @@ bool ListStream::Fill(std::string *error) {
   }
   if (got < want) {
     if (std::ferror(from)) {
-      *error = "cannot read the list: " + SystemError();
+      *error = Say(msg::kCannotRead, {path_, SystemError()});
       return false;
     }
     eof_ = true;
@@ -186,7 +193,7 @@ bool ListStream::Fill(std::string *error) {
   if (spooling_ && got > 0 && std::fwrite(&buffer_[had], 1, got, spool_) != got) {
     // A full temporary disk: the list itself was read well.
     spoolErrno_ = errno != 0 ? errno : EIO;
-    *error = "cannot write the temporary file: " + SystemError();
+    *error = Say(m::kCannotWriteTemporary, {SystemError()});
     return false;
   }
   if (head_.size() < kHeadSize && bufferOffset_ == 0) head_ = buffer_.substr(0, kHeadSize);

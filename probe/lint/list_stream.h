@@ -80,6 +80,7 @@ class ListStream {
   size_t block_;
   uint64_t limit_;
   bool tooLarge_ = false;
+  std::string path_;  // as given, for messages
   std::FILE *file_ = nullptr;
   std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
   bool spooling_ = false, fromSpool_ = false;

@@ -112,6 +112,54 @@ inline constexpr Message kBrokenPipe{
 inline constexpr Message kIoError{
     "Input/output error",
     "入出力エラーです"};
+inline constexpr Message kNotADirectory{
+    "Not a directory (a part of the path is a file)",
+    "パスの途中がディレクトリではなくファイルです"};
+inline constexpr Message kReadOnlyFileSystem{
+    "Read-only file system",
+    "読み取り専用のファイルシステムです"};
+inline constexpr Message kNotPermitted{
+    "Operation not permitted",
+    "この操作は許可されていません"};
+inline constexpr Message kFileExists{
+    "File exists",
+    "ファイルがすでにあります"};
+inline constexpr Message kBusy{
+    "The file is in use by another program",
+    "ファイルはほかのプログラムが使用中です"};
+inline constexpr Message kTooManyOpenFiles{
+    "Too many open files",
+    "開いているファイルが多すぎます"};
+inline constexpr Message kNameTooLong{
+    "File name too long",
+    "ファイル名が長すぎます"};
+inline constexpr Message kTooManyLinks{
+    "Too many levels of symbolic links",
+    "シンボリックリンクの階層が深すぎます（循環しています）"};
+inline constexpr Message kFileTooLarge{
+    "File too large",
+    "ファイルが大きすぎます"};
+inline constexpr Message kIllegalSeek{
+    "Illegal seek (the input cannot be read from its start again)",
+    "シークできません（入力を先頭から読み直せません）"};
+inline constexpr Message kInvalidArgument{
+    "Invalid argument",
+    "引数が正しくありません"};
+inline constexpr Message kOutOfMemory{
+    "Not enough memory",
+    "メモリが足りません"};
+inline constexpr Message kNoDevice{
+    "No such device",
+    "デバイスがありません"};
+inline constexpr Message kQuotaExceeded{
+    "Disk quota exceeded",
+    "ディスクの使用量の上限を超えました"};
+inline constexpr Message kInvalidName{
+    "The file name is not valid",
+    "ファイル名が正しくありません"};
+inline constexpr Message kNotReady{
+    "The drive is not ready",
+    "ドライブの準備ができていません"};
 
 // --- the run ---------------------------------------------------------------------------
 inline constexpr Message kNoEntry{

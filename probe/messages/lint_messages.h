@@ -430,6 +430,10 @@ inline constexpr Message kSpoolError{
     "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
 inline constexpr Message kSystemTempFolder{"the system's temporary folder", "システムの一時フォルダー"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
+// What the list's reading met ({0}: the system's reason, in the user's language).
+inline constexpr Message kCannotMakeTemporary{"cannot make a temporary file: {0}", "一時ファイルを作れません: {0}"};
+inline constexpr Message kCannotWriteTemporary{"cannot write the temporary file: {0}", "一時ファイルに書き込めません: {0}"};
+inline constexpr Message kCannotReadAgain{"cannot read the list again: {0}", "リストを読み直せません: {0}"};
 
 // --- --help: the checks ------------------------------------------------------------------
 inline constexpr Message kChecksHeading{

@@ -654,6 +654,15 @@ TEST(ProbeCli, SpeaksTheUsersLanguage) {
        "quorvel-probe: " + kUtf8Sample + " に CRC 12345678 のエントリはありません (crc-kind 0)\n", ""},
       {ja, {"--crc", "3F1A0C27", kUtf8Sample}, 0, "", "プラグイン: Harnet氏の"},
       {ja, {"--plugin", kUtf8Sample, kUtf8Sample}, 3, "quorvel-probe: " + kUtf8Sample + " をロードできません: ", ""},
+      // The system's reasons in the user's language, from every command that meets them.
+      {ja, {"--lint", missing}, 3, "quorvel-probe: " + missing + " を開けません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--lint", kSamples}, 3, "quorvel-probe: " + kSamples + " を読み込めません: ディレクトリです\n", ""},
+      {ja, {kSamples}, 3, "quorvel-probe: " + kSamples + " を読み込めません: ディレクトリです\n", ""},
+      {ja, {"--fix", missing, "--output", missing + ".fixed"}, 3, "quorvel-probe: " + missing + " を開けません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--fix", kSamples + "/lint-mistakes.xml", "--output", missing + "/fixed.xml"}, 4,
+       "quorvel-probe: " + missing + "/fixed.xml に書き込めません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--plugin", missing, kUtf8Sample}, 3,
+       "quorvel-probe: " + missing + " をロードできません: ファイルやディレクトリがありません\n", ""},
   };
   for (const Case &c : cases) {
     const Outcome o = RunProbe(Invocation{c.args, c.env, "", 0});
