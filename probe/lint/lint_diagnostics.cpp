@@ -1,6 +1,10 @@
 // lint_diagnostics.cpp - from entries as the plug-in sees them to messages for the maintainer.
 #include "lint/lint_diagnostics.h"
 
+#include "lint/character_names.h"
+#include "lint/character_references.h"
+#include "lint/full_width_digits.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -399,7 +403,9 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       ClaimFor(piece.text, *shownWrongly);
       claims = RowClaims(false);
     }
-    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}),
+    Add(marker.line, Check::kMarkerInexact,
+        shownWrongly != nullptr ? Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine), crc_})
+                                : Say(m::kMarkerInexactNoKey, {Show(marker.text), Number(entry.markerLine)}),
         std::move(claims));
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
@@ -455,7 +461,15 @@ void Linter::CheckKeys(const Entry &entry) {
         if (FirstInvalidUtf8(raw) == std::string_view::npos) CodePointAt(raw, at, &length);
         else length = Cp932CharLength(raw, at);
       }
-      Add(key.line, Check::kKeyNotHex, Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))}) + expected);
+      // A space or mark that does not show is named, with where it stands.
+      const std::string character = FirstInvalidUtf8(raw) == std::string_view::npos
+                                        ? std::string(raw.substr(at, length)) : Cp932ToUtf8(raw.substr(at, length));
+      size_t cpLength = 0;
+      const char32_t cp = character.empty() ? 0 : CodePointAt(character, 0, &cpLength);
+      Add(key.line, Check::kKeyNotHex,
+          (InvisibleName(cp) ? Say(m::kKeyNotHexInvisible, {Quote(raw), DescribeCharacter(cp, PlaceIn(raw.size(), at, length), "")})
+                             : Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))})) +
+              expected);
       continue;
     }
     const std::optional<uint64_t> index = CrcIndex::KeyOf(raw);
@@ -517,9 +531,15 @@ void Linter::CheckElements(const Entry &entry) {
     std::string_view written;  // a misspelt name in place of this element's
     if (!element.found) {
       const Cell &cell = View().cells[e];
+      // The tag as written ("<TITLE />", "<TITLE >"), unless an attribute makes it long.
+      const std::string_view odd = piece_->text.substr(element.oddTagBegin, element.oddTagEnd - element.oddTagBegin);
+      const std::string tag = odd.size() <= 40 ? Show(odd) : "<" + std::string(name) + " \xE2\x80\xA6>";
       if (element.selfClosingLine != 0) {
         Add(element.selfClosingLine, Check::kElementSelfClosing,
-            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
+      } else if (element.attributedLine != 0 && element.oddTagSpaceOnly) {
+        Add(element.attributedLine, Check::kElementAttributes,
+            Say(m::kElementSpaced, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
       } else if (element.attributedLine != 0) {
         Add(element.attributedLine, Check::kElementAttributes,
             Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
@@ -630,6 +650,8 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   std::string missing, approximated;
   constexpr size_t kNamedCharacters = 32;
   std::vector<char32_t> namedMissing, namedApproximated;
+  bool visibleMissing = false, spaceInside = false;
+  std::string better;  // a form to write instead of a look-alike
   size_t firstAt = std::string_view::npos;
   for (size_t i = 0; i < raw.size();) {
     if (static_cast<unsigned char>(raw[i]) < 0x80) {
@@ -646,10 +668,16 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
       // Each named once; past a few dozen the list says there are more, so that a value
       // of a million different characters costs no more than its length.
       std::vector<char32_t> &named = lacked ? namedMissing : namedApproximated;
+      if (lacked && !InvisibleName(cp)) visibleMissing = true;
+      if (lacked && IsWideSpace(cp) && PlaceIn(raw.size(), i, length) == Place::kInside) spaceInside = true;
       if (std::find(named.begin(), named.end(), cp) == named.end()) {
         if (named.size() < kNamedCharacters) {
           named.push_back(cp);
-          std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+          // An invisible character by its name and place: quoted, it would print as a blank.
+          std::string item = lacked && InvisibleName(cp) ? DescribeCharacter(cp, PlaceIn(raw.size(), i, length), "")
+                                                         : Show(character) + " (" + CodePointName(cp) + ")";
+          // A look-alike that is not what a Japanese list means: ¥ becomes "\", the full-width yen is kept.
+          if (!lacked && cp == 0xA5 && better.empty()) better = "\xEF\xBF\xA5 (U+FFE5)";
           // Characters that Japanese text often holds in the form code page 932 lacks, and
           // the form it has: the wave dash and its kin as other systems map Shift_JIS.
           static constexpr std::pair<char32_t, const char *> kCounterparts[] = {
@@ -666,7 +694,7 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
             const char32_t shownCp = shown.empty() ? 0 : CodePointAt(shown, 0, &shownLength);
             item += " \xE2\x86\x92 " + ShowText(shown, true) + (shownCp >= 0x80 ? " (" + CodePointName(shownCp) + ")" : "");
           }
-          list += (list.empty() ? "" : " ") + item;
+          list += (list.empty() ? "" : lacked && !visibleMissing ? Say(m::kListSeparator) : " ") + item;
         } else if (named.size() == kNamedCharacters) {
           named.push_back(0);  // the mark that "…" was added
           list += " \xE2\x80\xA6";
@@ -681,10 +709,19 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   const std::string shows = HostShows(e, cell);
   if (!missing.empty()) {
     const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
-    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+    if (!visibleMissing) {
+      const std::string advice = Say(spaceInside ? m::kWriteAnOrdinarySpace
+                                                 : namedMissing.size() > 1 ? m::kDeleteThem : m::kDeleteIt);
+      Add(line, Check::kCp932Missing, Say(m::kCp932MissingInvisible, {name, Quote(raw), missing, shows, advice}),
+          Claims(e, cell));
+    } else {
+      Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+    }
   }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
+    Add(line, Check::kCp932Approximated,
+        better.empty() ? Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows})
+                       : Say(m::kCp932ApproximatedWrite, {name, Quote(raw), approximated, shows, better}),
         Claims(e, cell));
   }
 }
@@ -716,6 +753,9 @@ void Linter::CheckDate(std::string_view raw, const std::string &delivered, const
                                    std::pair{fixes.weekday, &m::kHintWeekday}}) {
     if (made) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(*hint);
   }
+  // A full-width space or a mark that does not show, at either end, is what to remove.
+  const std::string edges = InvisibleEdges(Cp932ToUtf8(columns::ScratchCut(delivered)), Say(m::kListSeparator));
+  if (!edges.empty()) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(m::kHintSpace, {edges});
   if (!hints.empty()) hints = Say(m::kDateHints, {hints});
   Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
       Claims(kIm1Crc, cell));
@@ -733,6 +773,10 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
     const std::string shows = Say(cell.result >= 0 ? m::kShowsCountry : m::kShowsNoCountry, {ShownCell(e, cell)});
     if (raw.empty()) {
       Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
+    } else if (!number.digits && FullWidthDigitsAsAscii(cut)) {
+      Add(line, Check::kCountryCode,
+          Say(m::kCountryFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true), shows}),
+          Claims(e, cell));
     } else if (!number.digits) {
       Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (cell.result < 0) {
@@ -746,7 +790,12 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
-    if (!number.digits) {
+    if (!number.digits && FullWidthDigitsAsAscii(cut)) {
+      Add(line, Check::kYearRange,
+          Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true),
+                                           HostShows(e, cell)}),
+          Claims(e, cell));
+    } else if (!number.digits) {
       Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
     } else if (cell.result < 0) {
       Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
@@ -820,7 +869,17 @@ void Linter::CheckValue(size_t e, const Element &element) {
     size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
+      // A reference whose character is known: write that character, never "&amp;".
+      const std::optional<Reference> reference = ReferencedCharacter(written);
+      std::string meant;
+      if (reference) {
+        const std::optional<std::string> invisible = InvisibleName(reference->cp);
+        std::string character;
+        AppendUtf8(character, reference->cp);
+        meant = invisible ? *invisible : Say(m::kVisibleCharacter, {ShowText(character, true)});
+      }
+      const Message &message = !reference ? m::kEntityUnknown : reference->numeric ? m::kCharReference : m::kHtmlEntity;
+      Add(lineAt(amp), Check::kEntityUnknown, Say(message, {name, Quote(raw), Show(written), HostShows(e, cell), meant}),
           Claims(e, cell));
     } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
       const std::string_view entity = raw.substr(amp, length);

@@ -115,14 +115,14 @@ std::vector<PlantedEntry> PlantedEntries() {
       {"year 2061", Game("CCCCCCCC", "2005年", "7", "1", "2061"), {{true, "is read as 2061, outside 1850-2060", 9}}},
       {"a year in words", Game("DDDDDDDD", "2005年", "7", "1", "unknown"), {{true, "is not a number: the host shows BadValue", 9}}},
       {"a release number in brackets", Game("EEEEEEEE", "2005年", "7", "(7)"),
-       {{true, "RELEASENUMBER \"(7)\" starts with \"(\", neither a letter nor a digit", 8}}},
+       {{true, "RELEASENUMBER \"(7)\" starts with \"(\", neither an ASCII letter nor an ASCII digit", 8}}},
       {"a release number with a full-width first character", Game("EFEFEFEF", "2005年", "7", "第3版"),
        {{true, "starts with \"第\"", 8}}},
       {"an entity the plug-in does not decode", Game("FFFFFFFF", "2005年", "7", "1", "2005", "Caf&eacute;"),
-       {{false, "\"&eacute;\" is none of the entities the plug-in decodes", 2}}},
+       {{false, "\"&eacute;\" is an HTML entity, which the plug-in does not decode (it decodes only &amp; &lt; &gt; &quot; &apos;), so it stays as written: the host shows \"Caf&eacute;\"; write \"é\" itself", 2}}},
       {"a bare ampersand, shown as meant", Game("FEFEFEFE", "2005年", "7", "1", "2005", "Rock & Roll"), {}},
       {"a numeric reference", Game("FDFDFDFD", "2005年", "7", "1", "2005", "Caf&#233;"),
-       {{false, "\"&#233;\" is none of the entities the plug-in decodes", 2}}},
+       {{false, "\"&#233;\" is a character reference, which the plug-in does not decode", 2}}},
       {"an attribute on a column element", Replace(Game("12121212"), "<TITLE>", "<TITLE lang=\"ja\">"),
        {{true, "<TITLE> carries attributes", 2}}},
       {"an element that is not closed in its entry", Replace(Game("13131313"), "</TITLE>", ""),
@@ -748,6 +748,66 @@ TEST(Lint, JapaneseAtTheSameLines) {
   for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
     const CheckInfo &info = InfoOf(static_cast<Check>(i));
     EXPECT_STRNE(info.help.en, info.help.ja) << info.code;
+  }
+}
+
+// How a maintainer reads the messages: an invisible character is named with its place and
+// what to do, a reference by the character it stands for, a number in full-width digits by
+// what to write; and no message carries a character code page 932 lacks (〜 U+301C).
+TEST(Lint, MessagesNameWhatAMaintainerCannotSee) {
+  const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const struct Case {
+    std::string entry;
+    const char *en;  // a part of the English message
+    const char *ja;  // a part of the Japanese one
+  } cases[] = {
+      {Game("01010101", "2005年3月5日", "7", "0123", "2005", "Star\u00A0Caravan"),
+       "holds a no-break space (U+00A0), an invisible character code page 932 lacks: the host shows \"Star?Caravan\"; "
+       "write an ordinary space (U+0020) instead, or delete it",
+       "の途中にノーブレークスペース (U+00A0)があります。目に見えない文字で"},
+      {Game("02020202", "2005年3月5日", "7", "0123", "2005", "\u200BStar"), "a zero-width space (U+200B) at the start",
+       "の先頭にゼロ幅スペース (U+200B)があります。目に見えない文字で、コードページ 932 にありません。ホストには「?Star」と表示されます。削除してください"},
+      {Game("03030303", "2005年3月5日", "7", "0123", "2005", "Star\uFEFF"), "a byte-order mark (U+FEFF) at the end",
+       "の末尾にBOM（バイト順マーク） (U+FEFF)があります"},
+      {Game("\u30000404040"), "holds a full-width space (U+3000) at the start, which is no hexadecimal digit: the host asks only "
+       "for CRCs of hexadecimal digits, so it never finds this entry",
+       "の先頭に全角スペース (U+3000)があります。16進数ではない文字で、ホストが尋ねる CRC は16進数だけなので、このエントリは見つかりません"},
+      {Game("05050505", "2005年3月5日", "7", "なし"), "where there is no number, leave the element empty",
+       "は英字・半角数字ではない「な」で始まります。ホストでは BadValue になります。数値（0123）か、英字・半角数字で始まるテキストを書いてください。"
+       "番号がないときは空の要素 <RELEASENUMBER></RELEASENUMBER> にしてください"},
+      {Replace(Game("06060606"), "<TITLE>", "<TITLE >"), "<TITLE > has white space after its name",
+       "<TITLE > はタグ名の後に空白があります"},
+      {Replace(Replace(Game("07070707"), "<TITLE>星の旅</TITLE>", "<TITLE />"), "</GAME>", "</GAME>"),
+       "<TITLE /> is a self-closing element", "<TITLE /> は空要素タグで"},
+      {Replace(Game("08080808"), "1,980円", "\u00A51,980"), "write ￥ (U+FFE5) instead", "代わりに ￥ (U+FFE5) を書いてください"},
+      {Game("09090909", "1998年3月19日\u3000"), "write it as \"1998年3月19日\" (remove the full-width space (U+3000) at the end)",
+       "「1998年3月19日」と書いてください（末尾の全角スペース (U+3000)を消して）"},
+      {Game("0A0A0A0A", "2005年3月5日", "7", "0123", "2005", "x&hellip;"), "write \"…\" itself",
+       "「&hellip;」は HTML の実体参照で"},
+      {Game("0B0B0B0B", "2005年3月5日", "7", "0123", "2005", "x&#160;y"),
+       "is a character reference, which the plug-in does not decode",
+       "は文字参照で、プラグインは解釈しません（解釈するのは &amp; &lt; &gt; &quot; &apos; の5つだけ）。書いたとおりに残ります。"
+       "ホストには「x&#160;y」と表示されます。ノーブレークスペース (U+00A0)そのものを書いてください"},
+      {Game("0C0C0C0C", "1998春"), "expected a 4-digit year with 年",
+       "は発売日にならず、NoValue になります。2005年3月5日 のように、西暦4桁に「年」、月（1～12）に「月」、日に「日」を付けて書いてください（月・日は省略可）"},
+      {Game("0D0D0D0D", "2005年3月5日", "７"), "is written in full-width digits, which the host does not read as a number: it "
+       "reads code 0 and shows the country (E); write it in ASCII digits, as 7",
+       "LOCATION \"７\" は全角数字で書かれていて、ホストは数値として読まず、コード 0 として読み、国は (E) と表示されます。半角で 7 と書いてください"},
+      {Game("0E0E0E0E", "2005年3月5日", "7", "0123", "１９９８"), "written in full-width digits", "半角で 1998 と書いてください"},
+  };
+  for (const Case &c : cases) {
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      SetLanguage(language);
+      const LintResult result = LintList(header + c.entry);
+      SetLanguage(Language::kEnglish);
+      const char *want = language == Language::kEnglish ? c.en : c.ja;
+      std::string all;
+      for (const Diagnostic &d : result.diagnostics) {
+        all += d.message + "\n";
+        EXPECT_EQ(d.message.find("\xE3\x80\x9C"), std::string::npos) << d.message;  // 〜
+      }
+      EXPECT_NE(all.find(want), std::string::npos) << "want: " << want << "\ngot:\n" << all;
+    }
   }
 }
 
