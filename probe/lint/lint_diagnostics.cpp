@@ -4,6 +4,7 @@
 #include "lint/character_names.h"
 #include "lint/character_references.h"
 #include "lint/full_width_digits.h"
+#include "lint/unclosed_comment.h"
 
 #include <algorithm>
 #include <array>
@@ -280,6 +281,10 @@ class Linter {
     ++hidden_[kind];
     return true;
   }
+  // After a "<!--" that never closes: named once there, not at each entry it swallows.
+  bool InUnclosedComment(size_t line) const {
+    return facts_.unclosedCommentLine != 0 && line > facts_.unclosedCommentLine;
+  }
   // The CRC slot of the next diagnostic: the key's, made only when one is shown.
   void LabelBy(const Key &key) { labelKey_ = &key; }
 
@@ -410,7 +415,9 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
-  if (entry.markerInComment && !swallowed_) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  if (entry.markerInComment && !swallowed_ && !InUnclosedComment(entry.markerLine)) {
+    Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  }
   CheckKeys(entry);
   CheckElements(entry);
 }
@@ -440,7 +447,9 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}), RowClaims(false));
       ClaimFor(piece_->text, entry.keys.front());
     }
-    if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
+    if (key.inComment && !entry.markerInComment && !InUnclosedComment(key.line)) {
+      Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
+    }
     if (!key.closed) {
       if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
       continue;
@@ -560,7 +569,7 @@ void Linter::CheckElements(const Entry &entry) {
           Claims(e, cell));
       continue;
     }
-    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
+    if (element.repeatLine != 0 && !entry.markerInComment && !AfterInexactMarker(entry, element.repeatLine) &&
         !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
       Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
     }
@@ -584,7 +593,9 @@ void Linter::CheckElements(const Entry &entry) {
     cutInComment_ = inComment;
     return;
   }
-  if (!missing.empty() && !swallowed_) {
+  // An entry commented out is to be deleted (entry-in-comment says so): what it lacks,
+  // or holds twice because the entry before was cut there, is moot.
+  if (!missing.empty() && !swallowed_ && !entry.markerInComment) {
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
         std::move(missingClaims));
@@ -1006,8 +1017,11 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
   bool inComment = false;
   // The plug-in reads "UTF-8" before the first "?>", or anywhere in a text without one.
   std::optional<uint64_t> nameAt, declarationEnd;
+  UnclosedComment unclosed;
   while (source.Next(&piece, error)) {
+    const bool commentBefore = inComment;
     const Entry entry = ReadEntry(piece, &inComment);
+    unclosed.Follow(entry, piece, commentBefore, inComment);
     if (piece.offset == 0) {
       facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
       ReadDeclaration(piece, facts);
@@ -1048,6 +1062,8 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
     }
   }
   if (!error->empty()) return false;
+  facts->unclosedCommentLine = unclosed.Line();
+  facts->entriesInUnclosedComment = unclosed.Entries();
   facts->pluginUtf8 = nameAt && (!declarationEnd || *nameAt < *declarationEnd);
   if (!facts->pluginUtf8) {
     facts->why = ListFacts::Why::kNone;
@@ -1126,6 +1142,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   Piece piece;
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next
+  bool unclosedSaid = false;
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
     uint64_t silenced = entry.marked ? carried : 0, next = 0;
@@ -1151,6 +1168,14 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       found[lastUnknown].hidden = hiddenUnknown;
     }
     if (entry.marked || next != 0) carried = next;
+    if (facts.unclosedCommentLine != 0 && !unclosedSaid &&
+        facts.unclosedCommentLine < piece.line + CountLineBreaks(piece.text) + 1) {
+      unclosedSaid = true;
+      const size_t n = static_cast<size_t>(facts.entriesInUnclosedComment);
+      found.push_back({facts.unclosedCommentLine, Check::kEntryInComment, kNoCrc,
+                       n == 0 ? Say(m::kCommentUnclosedNoEntry)
+                              : Say(ForCount(n, m::kCommentUnclosedEntry, m::kCommentUnclosed), {Count(n)})});
+    }
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);

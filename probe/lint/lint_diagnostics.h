@@ -139,6 +139,9 @@ struct ListFacts {
   size_t declarationLine = 0;
   std::string declaration, declaredEncoding;
   bool blank = true;  // nothing but white space before the end of the text
+  // A "<!--" never closed: its line (0: none) and the entries after it.
+  size_t unclosedCommentLine = 0;
+  uint64_t entriesInUnclosedComment = 0;
   CrcIndex crcs;
 
   bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }

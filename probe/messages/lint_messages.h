@@ -283,6 +283,21 @@ inline constexpr Message kEntryInComment{
     "このエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません。"
     "ホストはこの CRC で今もこのエントリを表示します。消すならエントリごと削除してください"};
 
+// A "<!--" that no "-->" closes. {0}: the entries after it
+inline constexpr Message kCommentUnclosed{
+    "this comment <!-- is never closed, and the plug-in does not skip comments: the host still finds "
+    "the {0} entries after it; delete the entries it was to hide, and close the comment with --> or delete it",
+    "このコメント <!-- は閉じられていません。プラグインはコメントを読み飛ばさないため、この後の {0} 件の"
+    "エントリはホストで今も見つかります。隠すつもりだったエントリを削除し、コメントは --> で閉じるか削除してください"};
+inline constexpr Message kCommentUnclosedEntry{
+    "this comment <!-- is never closed, and the plug-in does not skip comments: the host still finds "
+    "the {0} entry after it; delete the entry it was to hide, and close the comment with --> or delete it",
+    "このコメント <!-- は閉じられていません。プラグインはコメントを読み飛ばさないため、この後の {0} 件の"
+    "エントリはホストで今も見つかります。隠すつもりだったエントリを削除し、コメントは --> で閉じるか削除してください"};
+inline constexpr Message kCommentUnclosedNoEntry{
+    "this comment <!-- is never closed; close it with --> or delete it",
+    "このコメント <!-- は閉じられていません。--> で閉じるか削除してください"};
+
 // --- elements ---------------------------------------------------------------------------
 // {0}: the element names, {1}: the host's columns, {2}: what they show (a result code)
 inline constexpr Message kElementsMissing{

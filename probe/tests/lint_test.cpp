@@ -751,6 +751,53 @@ TEST(Lint, JapaneseAtTheSameLines) {
   }
 }
 
+// One cause, named once where it is: a comment that cuts an entry (a duplicate commented
+// out from inside the entry before it) gives the cut and the commented entry the host
+// still finds, not what the commented entry lacks or holds twice; a comment never closed
+// is named at its "<!--", not at each entry it swallows.
+TEST(Lint, ACommentIsNamedAtItsCause) {
+  const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LIST>\n";
+  const std::string a = Game("0A0A0A0A"), b = Game("0B0B0B0B"), c = Game("0C0C0C0C");
+  // A's first three lines, then the comment holding "</GAME>" and B's first four, then A's rest.
+  auto lines = [](const std::string &text, size_t from, size_t to) {
+    std::string out;
+    size_t at = 0;
+    for (size_t n = 0; at < text.size(); ++n) {
+      const size_t end = text.find('\n', at) + 1;
+      if (n >= from && n < to) out += text.substr(at, end - at);
+      at = end;
+    }
+    return out;
+  };
+  const std::string cut = header + lines(a, 0, 3) + "<!--\n</GAME>\n" + lines(b, 0, 4) + "-->\n" + lines(a, 3, 11) + c;
+  const struct Case {
+    const char *what;
+    std::string list;
+    std::vector<std::pair<Check, size_t>> want;  // code and line
+  } cases[] = {
+      {"an entry cut by a comment", cut, {{Check::kEntryNested, 8}, {Check::kEntryInComment, 8}}},
+      {"a comment never closed", header + a + "<!-- old entries\n" + b + c, {{Check::kEntryInComment, 14}}},
+      {"a comment never closed, no entry after it", header + a + "<!-- old\n", {{Check::kEntryInComment, 14}}},
+      {"closed comments: each entry in one named", header + "<!--\n" + b + "-->\n<!--\n" + c + "-->\n",
+       {{Check::kEntryInComment, 4}, {Check::kEntryInComment, 17}}},
+  };
+  for (const Case &c : cases) {
+    const LintResult result = LintList(c.list);
+    std::vector<std::pair<Check, size_t>> got;
+    std::string all;
+    for (const Diagnostic &d : result.diagnostics) {
+      got.emplace_back(d.check, d.line);
+      all += std::to_string(d.line) + ": " + d.message + "\n";
+    }
+    EXPECT_EQ(got, c.want) << c.what << "\n" << all;
+  }
+  const LintResult swallowed = LintList(header + a + "<!-- old entries\n" + b + c);
+  ASSERT_EQ(swallowed.diagnostics.size(), 1u);
+  EXPECT_NE(swallowed.diagnostics[0].message.find("this comment <!-- is never closed, and the plug-in does not skip "
+                                                  "comments: the host still finds the 2 entries after it"),
+            std::string::npos) << swallowed.diagnostics[0].message;
+}
+
 // How a maintainer reads the messages: an invisible character is named with its place and
 // what to do, a reference by the character it stands for, a number in full-width digits by
 // what to write; and no message carries a character code page 932 lacks (〜 U+301C).
