@@ -4,6 +4,7 @@
 #include "lint/character_names.h"
 #include "lint/character_references.h"
 #include "lint/full_width_digits.h"
+#include "lint/long_values.h"
 #include "lint/unclosed_comment.h"
 
 #include <algorithm>
@@ -863,8 +864,13 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // stand-in with the same ends and breaks is handed over instead of a copy of it all: CR
   // and LF pass the conversion and the entities unchanged and neither makes one, and the
   // ends come out of the value's first and last bytes alone.
-  const std::string delivered = e < kIm2Crc && raw.size() > kLongValue ? SameEndsAndBreaks(raw, utf8)
-                                                                        : DeliveredValue(raw, utf8);
+  // The other columns see only the start of the value (kScratchSourceBytes); the price
+  // shows whole, and only a value that may be a number needs all of it converted.
+  const bool longValue = raw.size() > kLongValue;
+  const std::string delivered =
+      longValue && (e < kIm2Crc || (e == kIm2Crc && !MayBeNumber(raw, utf8))) ? SameEndsAndBreaks(raw, utf8)
+      : longValue && e > kIm2Crc ? DeliveredValue(raw.substr(0, kScratchSourceBytes), utf8)
+                                  : DeliveredValue(raw, utf8);
   // What the host shows for this column: every claim below quotes it (for a value of
   // megabytes, from its stand-in, whose start is all that a message quotes).
   const Cell cell = ViewCell(e, delivered);

@@ -751,6 +751,38 @@ TEST(Lint, JapaneseAtTheSameLines) {
   }
 }
 
+// A value of megabytes is never converted whole (memory is bounded by the entry): the
+// columns that read only its start, and a price that may be a number, are judged as the
+// host reads them all the same.
+TEST(Lint, ValuesOfMegabytesAreJudgedAsTheHostReadsThem) {
+  std::string tail;
+  for (size_t i = 0; i < (size_t{1} << 20) / 3 + 10; ++i) tail += "あ";
+  std::string fullWidthDigits;
+  for (size_t i = 0; i < (size_t{1} << 20) / 3 + 10; ++i) fullWidthDigits += "１";
+  const struct Case {
+    const char *element;
+    std::string value;
+    const char *fragment;
+  } cases[] = {
+      {"IM2CRC", fullWidthDigits + "円", "is written as a number, but with full-width digits or separators"},
+      {"IM2CRC", "1 " + std::string(size_t{2} << 20, '9') + "円", "is written as a number with white space in it"},
+      {"IM1CRC", "1998年3月19日" + tail, "gives no sale date: the host shows NoValue"},
+      {"LOCATION", "７" + tail, "write it in ASCII digits, as 7"},
+      {"RELEASENUMBER", "な" + tail, "starts with \"な\", neither an ASCII letter nor an ASCII digit"},
+      {"SAVETYPE", "１９９８" + tail, "write it in ASCII digits, as 1998"},
+  };
+  for (const Case &c : cases) {
+    const std::string open = std::string("<") + c.element + ">", close = std::string("</") + c.element + ">";
+    std::string entry = Game("0A1B2C3D");
+    const size_t begin = entry.find(open) + open.size();
+    entry.replace(begin, entry.find(close) - begin, c.value);
+    const LintResult result = LintList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + entry);
+    bool found = false;
+    for (const Diagnostic &d : result.diagnostics) found = found || d.message.find(c.fragment) != std::string::npos;
+    EXPECT_TRUE(found) << c.element << ": " << c.fragment;
+  }
+}
+
 // One cause, named once where it is: a comment that cuts an entry (a duplicate commented
 // out from inside the entry before it) gives the cut and the commented entry the host
 // still finds, not what the commented entry lacks or holds twice; a comment never closed
