@@ -282,6 +282,10 @@ class Linter {
     ++hidden_[kind];
     return true;
   }
+  // The entries after a second declaration whose values are in the other encoding.
+  uint64_t PastedStrays() const {
+    return facts_.BytesUtf8() ? facts_.pasted.cp932Entries : facts_.pasted.utf8Entries;
+  }
   // After a "<!--" that never closes: named once there, not at each entry it swallows.
   bool InUnclosedComment(size_t line) const {
     return facts_.unclosedCommentLine != 0 && line > facts_.unclosedCommentLine;
@@ -637,6 +641,11 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
 }
 
 void Linter::SayStrays() {
+  // Entries brought by a pasted half list in the other encoding: said once, at its declaration.
+  if (PastedStrays() > 0 && facts_.pasted.After(piece_->offset)) {
+    strays_.clear();
+    return;
+  }
   if (strays_.size() == 1) {
     Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
   } else if (strays_.size() > 1) {
@@ -1028,6 +1037,9 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
     const bool commentBefore = inComment;
     const Entry entry = ReadEntry(piece, &inComment);
     unclosed.Follow(entry, piece, commentBefore, inComment);
+    facts->pasted.Find(piece);
+    const bool pasted = entry.marked && facts->pasted.After(piece.offset);
+    bool utf8Value = false, cp932Value = false;
     if (piece.offset == 0) {
       facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
       ReadDeclaration(piece, facts);
@@ -1059,13 +1071,17 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       switch (ReadingOf(raw)) {
         case Reading::kUtf8:
           if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
+          utf8Value = true;
           break;
         case Reading::kCp932:
           if (facts->otherValues++ == 0) facts->firstOtherLine = element.openLine;
+          cp932Value = true;
           break;
         case Reading::kEither: ++facts->eitherValues; break;
       }
     }
+    if (pasted && utf8Value) ++facts->pasted.utf8Entries;
+    if (pasted && cp932Value) ++facts->pasted.cp932Entries;
   }
   if (!error->empty()) return false;
   facts->unclosedCommentLine = unclosed.Line();
@@ -1148,7 +1164,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   Piece piece;
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next
-  bool unclosedSaid = false;
+  bool unclosedSaid = false, pastedSaid = false;
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
     uint64_t silenced = entry.marked ? carried : 0, next = 0;
@@ -1181,6 +1197,17 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       found.push_back({facts.unclosedCommentLine, Check::kEntryInComment, kNoCrc,
                        n == 0 ? Say(m::kCommentUnclosedNoEntry)
                               : Say(ForCount(n, m::kCommentUnclosedEntry, m::kCommentUnclosed), {Count(n)})});
+    }
+    if (facts.pasted.Line() != 0 && !pastedSaid && facts.pasted.Line() < piece.line + CountLineBreaks(piece.text) + 1) {
+      pastedSaid = true;
+      const size_t n = static_cast<size_t>(facts.BytesUtf8() ? facts.pasted.cp932Entries : facts.pasted.utf8Entries);
+      if (n > 0) {
+        const std::string theirs = Say(facts.BytesUtf8() ? m::kCp932Name : m::kUtf8Name);
+        const std::string ours = Say(facts.BytesUtf8() ? m::kUtf8Name : m::kCp932Name);
+        found.push_back({facts.pasted.Line(), Check::kEncodingStray, kNoCrc,
+                         Say(m::kPastedList, {ShowText(facts.pasted.Text(), FirstInvalidUtf8(facts.pasted.Text()) == std::string_view::npos),
+                                              Count(n), theirs, ours})});
+      }
     }
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();

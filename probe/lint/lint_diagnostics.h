@@ -20,6 +20,7 @@
 #include "lint/entry_reader.h"
 #include "lint/lint_codes.h"
 #include "lint/list_stream.h"
+#include "lint/pasted_list.h"
 
 namespace quorvel::probe::lint {
 
@@ -142,6 +143,8 @@ struct ListFacts {
   // A "<!--" never closed: its line (0: none) and the entries after it.
   size_t unclosedCommentLine = 0;
   uint64_t entriesInUnclosedComment = 0;
+  // A second "<?xml ...?>" in mid-list (a half list pasted from another file).
+  PastedList pasted;
   CrcIndex crcs;
 
   bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }

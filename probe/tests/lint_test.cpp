@@ -823,6 +823,16 @@ TEST(Lint, ACommentIsNamedAtItsCause) {
     }
     EXPECT_EQ(got, c.want) << c.what << "\n" << all;
   }
+  // Half a list pasted from a code-page-932 file, its declaration and root along: named
+  // once at that declaration, not at each entry it brought; in the same encoding, nothing.
+  const std::string pasted = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<LIST>\n" + Game("0D0D0D0D") + Game("0E0E0E0E");
+  const LintResult other = LintList(header + a + b + c + platform::Utf8ToCp932Portable(pasted));
+  ASSERT_EQ(other.diagnostics.size(), 1u);
+  EXPECT_EQ(other.diagnostics[0].check, Check::kEncodingStray);
+  EXPECT_EQ(other.diagnostics[0].line, 36u);
+  EXPECT_NE(other.diagnostics[0].message.find("2 entries after it hold values in code page 932"), std::string::npos)
+      << other.diagnostics[0].message;
+  EXPECT_TRUE(LintList(header + a + b + c + pasted).diagnostics.empty());
   const LintResult swallowed = LintList(header + a + "<!-- old entries\n" + b + c);
   ASSERT_EQ(swallowed.diagnostics.size(), 1u);
   EXPECT_NE(swallowed.diagnostics[0].message.find("this comment <!-- is never closed, and the plug-in does not skip "
