@@ -197,17 +197,6 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
-constexpr size_t kLongValue = size_t{1} << 20;
-
-// For a long value: what the host would be handed at its start and its end, with a line
-// break between where the value holds one (see CheckValue).
-std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
-  constexpr size_t kEnd = 64;  // whole characters and entities at both ends
-  std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
-  if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
-  return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
-}
-
 // The keys the first pass puts in the CRC index, in the same order in both passes.
 bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
 
@@ -875,11 +864,8 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // ends come out of the value's first and last bytes alone.
   // The other columns see only the start of the value (kScratchSourceBytes); the price
   // shows whole, and only a value that may be a number needs all of it converted.
-  const bool longValue = raw.size() > kLongValue;
-  const std::string delivered =
-      longValue && (e < kIm2Crc || (e == kIm2Crc && !MayBeNumber(raw, utf8))) ? SameEndsAndBreaks(raw, utf8)
-      : longValue && e > kIm2Crc ? DeliveredValue(raw.substr(0, kScratchSourceBytes), utf8)
-                                  : DeliveredValue(raw, utf8);
+  const bool numberLike = raw.size() <= kLongValue || MayBeNumber(raw, utf8);
+  const std::string delivered = DeliveredForChecks(e, raw, utf8);
   // What the host shows for this column: every claim below quotes it (for a value of
   // megabytes, from its stand-in, whose start is all that a message quotes).
   const Cell cell = ViewCell(e, delivered);
@@ -932,12 +918,12 @@ void Linter::CheckValue(size_t e, const Element &element) {
     Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
         {Claim{e, cell, false}});
   }
-  if (e == kIm2Crc && FullWidthNumber(delivered)) {
+  if (e == kIm2Crc && numberLike && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
         Claims(kNumericPriceColumn, numeric));
-  } else if (e == kIm2Crc && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
+  } else if (e == kIm2Crc && numberLike && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceSpaced, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),

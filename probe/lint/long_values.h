@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "lint/cell_view.h"
+#include "lint/entry_reader.h"
 #include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe::lint {
@@ -52,6 +54,28 @@ inline bool MayBeNumber(std::string_view raw, bool utf8) {
     i += 2;
   }
   return true;
+}
+
+// Longer than this, a value is not converted whole.
+inline constexpr size_t kLongValue = size_t{1} << 20;
+
+// For a long value: what the host would be handed at its start and its end, with a line
+// break between where the value holds one. The text columns' checks read only that of it
+// (its ends, and whether it breaks a line), and a message quotes only its start.
+inline std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
+  constexpr size_t kEnd = 64;  // whole characters and entities at both ends
+  std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
+  if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
+  return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
+}
+
+// The converted value of a column as its checks and its cell need it: whole where it is
+// short or may be a number; for a long one, the start the reshaping columns read, or
+// the text columns' stand-in.
+inline std::string DeliveredForChecks(size_t column, std::string_view raw, bool utf8) {
+  if (raw.size() <= kLongValue || (column == kIm2Crc && MayBeNumber(raw, utf8))) return DeliveredValue(raw, utf8);
+  if (column > kIm2Crc) return DeliveredValue(raw.substr(0, kScratchSourceBytes), utf8);
+  return SameEndsAndBreaks(raw, utf8);
 }
 
 }  // namespace quorvel::probe::lint
