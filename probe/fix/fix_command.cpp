@@ -1,6 +1,7 @@
 // fix_command.cpp - reading, correcting, writing, showing and judging what is left.
 #include "fix/fix_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -76,11 +77,23 @@ bool CopyRest(const std::string &path, uint64_t from, ByteSink *out, ByteSink *s
   if (file == nullptr) return false;
   bool ok = std::fseek(file, static_cast<long>(from), SEEK_SET) == 0;
   char block[1 << 15];
+  // No list passes the size limit, not even by what follows its NUL: an endless input
+  // (/dev/zero) would otherwise be copied until the disk is full.
+  uint64_t copied = from;
   while (ok) {
-    const size_t got = std::fread(block, 1, sizeof block, file);
+    if (copied >= kListSizeLimit) {
+      char more;
+      if (std::fread(&more, 1, 1, file) == 1) {
+        errno = EFBIG;
+        ok = false;
+      }
+      break;
+    }
+    const size_t got = std::fread(block, 1, static_cast<size_t>(std::min<uint64_t>(sizeof block, kListSizeLimit - copied)), file);
+    copied += got;
     out->Write(std::string_view(block, got));
     if (spool != nullptr) spool->Write(std::string_view(block, got));
-    if (got < sizeof block) {
+    if (got == 0 || (got < sizeof block && copied < kListSizeLimit)) {
       ok = !std::ferror(file);
       break;
     }
@@ -182,9 +195,11 @@ int RunFix(const Options &options) {
     return unreadable();
   }
   if (source.SawNul() && !CopyRest(options.listPath, read, &out, spool ? &*spool : nullptr)) {
-    error = shownList + ": " + ErrnoReason(errno != 0 ? errno : EIO);
+    error = errno == EFBIG ? Say(msg::kListTooLarge, {shownList, std::to_string(kListSizeLimit >> 20)})
+                           : shownList + ": " + ErrnoReason(errno != 0 ? errno : EIO);
     closeAll();
     removeSpool();
+    if (!toStandardOutput) fix::RemoveFile(options.outputPath);  // half a list is no list
     return unreadable();
   }
   diff.Finish();
