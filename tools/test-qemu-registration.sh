@@ -71,6 +71,10 @@ check() {
   [ "$("$emulator" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p')" -ge 10 ] 2>/dev/null ||
     why="${why:+$why; }$emulator is not QEMU 10 or later"
   "$scratch/i386-probe" || why="${why:+$why; }an i386 program does not run"
+  # 32-bit Wine itself, where it is installed (a program QEMU 7.2 could not start).
+  if [ -x /usr/lib/wine/wine ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    why="${why:+$why; }32-bit Wine does not start"
+  fi
   if [ -z "$why" ] && [ -n "${2:-}" ]; then
     grep -q -- "$2" <<<"$output" || why="setup did not say \"$2\""
   fi
