@@ -71,7 +71,8 @@ check() {
   [ "$("$emulator" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p')" -ge 10 ] 2>/dev/null ||
     why="${why:+$why; }$emulator is not QEMU 10 or later"
   "$scratch/i386-probe" || why="${why:+$why; }an i386 program does not run"
-  # 32-bit Wine itself, where it is installed (a program QEMU 7.2 could not start).
+  # 32-bit Wine's loader, where it is installed. (QEMU 7.2 runs this much too; what it
+  # cannot run, a Wine prefix starting, is why the version is checked above.)
   if [ -x /usr/lib/wine/wine ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
     why="${why:+$why; }32-bit Wine does not start"
   fi
