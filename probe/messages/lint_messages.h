@@ -140,12 +140,12 @@ inline constexpr Message kStrayEntryOnceFixed{
 // A half list pasted from another file. {0}: its declaration, {1}: the entries after it
 // in the other encoding, {2}: that encoding, {3}: the list's
 inline constexpr Message kPastedList{
-    "a second XML declaration {0} in the middle of the list, as where half a list was pasted from "
+    "a second {0} in the middle of the list, as where half a list was pasted from "
     "another file: {1} entries after it hold values in {2}, unlike the rest of the list, and the host "
-    "shows them garbled; write the pasted entries in {3} and delete this declaration",
-    "リストの途中に2つ目の XML 宣言 {0} があります。別のファイルからリストの一部を貼り付けたようです。"
+    "shows them garbled; write the pasted entries in {3} and delete this {0}",
+    "リストの途中に2つ目の {0} があります。別のファイルからリストの一部を貼り付けたようです。"
     "この後の {1} 件のエントリの値が{2}で、リストのほかの部分と文字コードが違い、ホストでは文字化けします。"
-    "貼り付けたエントリを{3}で書き直し、この宣言を削除してください"};
+    "貼り付けたエントリを{3}で書き直し、この {0} を削除してください"};
 // {0}: element, {1}: quoted value, {2}: what the host shows (kHostShows...)
 inline constexpr Message kStrayItem{"{0} {1} ({2})", "{0} {1}（{2}）"};
 inline constexpr Message kUtf8Name{"UTF-8", " UTF-8 "};

@@ -833,6 +833,11 @@ TEST(Lint, ACommentIsNamedAtItsCause) {
   EXPECT_NE(other.diagnostics[0].message.find("2 entries after it hold values in code page 932"), std::string::npos)
       << other.diagnostics[0].message;
   EXPECT_TRUE(LintList(header + a + b + c + pasted).diagnostics.empty());
+  const LintResult rootOnly = LintList(header + a + b + c + platform::Utf8ToCp932Portable("<LIST>\n" + Game("0D0D0D0D")));
+  ASSERT_EQ(rootOnly.diagnostics.size(), 1u);
+  EXPECT_EQ(rootOnly.diagnostics[0].line, 36u);
+  EXPECT_NE(rootOnly.diagnostics[0].message.find("a second <LIST> in the middle of the list"), std::string::npos)
+      << rootOnly.diagnostics[0].message;
   const LintResult swallowed = LintList(header + a + "<!-- old entries\n" + b + c);
   ASSERT_EQ(swallowed.diagnostics.size(), 1u);
   EXPECT_NE(swallowed.diagnostics[0].message.find("this comment <!-- is never closed, and the plug-in does not skip "
