@@ -49,6 +49,16 @@ def big_entry(size):
     return head + b"x" * (size - len(head) - 40) + b"\x80</TITLE></GAME>\n"
 
 
+def japanese_value(element):
+    # One entry whose value in one column is almost the whole list, Japanese text in UTF-8:
+    # the doctor must not convert it whole (the price once took 3 times the entry).
+    def make(size):
+        head = b'<?xml version="1.0" encoding="UTF-8"?>\n<GAME><ROMCRC>00000001</ROMCRC><' + element + b'>'
+        unit = "ゲームの題名は長い日本語の文章です。".encode("utf-8")
+        return head + unit * ((size - len(head) - 40) // len(unit)) + b"</" + element + b"></GAME>\n"
+    return make
+
+
 def many_keys(size):
     # An entry of nothing but opening key tags.
     return b"<GAME>" + b"<ROMCRC>" * (size // 8)
@@ -61,6 +71,9 @@ SHAPES = [
     ("closing markers x directives", closings_and_directives, 10_000, 40_000),
     ("one large entry", big_entry, 50_000_000, 200_000_000),
     ("opening key tags in one entry", many_keys, 16_000_000, 64_000_000),
+    ("one Japanese title", japanese_value(b"TITLE"), 50_000_000, 200_000_000),
+    ("one Japanese price", japanese_value(b"IM2CRC"), 50_000_000, 200_000_000),
+    ("one Japanese sale date", japanese_value(b"IM1CRC"), 50_000_000, 200_000_000),
 ]
 
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # test-all.sh - builds everything and runs every test: the README's test command.
 #
+#   setup        the i386 emulator's registration put in each state a machine can be in
+#                (switched off, an old QEMU, a missing file, a noexec TMPDIR, a wrong
+#                mirror, the emulator gone) and set right by setup-qemu-i386.sh; as root
 #   native       the .so twins: unit, behaviour and platform tests
 #   win32        the shipped 32-bit DLLs and probe (win32-thread compiler): checked as
 #                files, the release zip packed and checked, rebuilt elsewhere and
@@ -62,7 +65,16 @@ count_tests() {
     # The reproducibility check names each file it compared.
     local identical
     identical=$(grep -c 'identical in both builds$' "$log" || true)
-    if [ "$identical" -gt 0 ]; then stage_tests="$identical files identical"; else stage_tests="-"; fi
+    # The emulator's registration test names each state it put the machine in.
+    local states
+    states=$(grep -c '^state .*: as expected$' "$log" || true)
+    if [ "$identical" -gt 0 ]; then stage_tests="$identical files identical"
+    elif [ "$states" -gt 0 ]; then stage_tests="$states states as expected"
+    else stage_tests="-"; fi
+    # A stage that could not run here says why on a line of its own.
+    local reason
+    reason=$(sed -n 's/^skipped: //p' "$log" | head -1)
+    [ -z "$reason" ] || skipped_notes+=("$current: $reason")
   elif [ "$skipped" -eq 0 ]; then
     stage_tests="$passed of $total passed"
   else
@@ -138,6 +150,9 @@ build() {  # build PRESET
 
 stage "setup"
 run scripts/setup.sh
+
+stage "setup: the i386 emulator's registration from every state"
+run tools/test-qemu-registration.sh
 
 stage "native build and tests"
 build native

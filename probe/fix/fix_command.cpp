@@ -1,6 +1,7 @@
 // fix_command.cpp - reading, correcting, writing, showing and judging what is left.
 #include "fix/fix_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "lint/lint_diagnostics.h"
 #include "lint/lint_text.h"
 #include "lookup/value_handover.h"
+#include "messages/system_reason.h"
 #include "messages/fix_messages.h"
 #include "messages/host_messages.h"
 #include "messages/lint_messages.h"
@@ -39,12 +41,12 @@ class ByteSink {
   bool Flush() {
     if (ok_ && !buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
       ok_ = false;
-      error_ = std::strerror(errno);
+      error_ = ErrnoReason(errno != 0 ? errno : EIO);
     }
     buffer_.clear();
     if (ok_ && std::fflush(file_) != 0) {
       ok_ = false;
-      error_ = std::strerror(errno);
+      error_ = ErrnoReason(errno != 0 ? errno : EIO);
     }
     return ok_;
   }
@@ -64,11 +66,23 @@ bool CopyRest(const std::string &path, uint64_t from, ByteSink *out, ByteSink *s
   if (file == nullptr) return false;
   bool ok = std::fseek(file, static_cast<long>(from), SEEK_SET) == 0;
   char block[1 << 15];
+  // No list passes the size limit, not even by what follows its NUL: an endless input
+  // (/dev/zero) would otherwise be copied until the disk is full.
+  uint64_t copied = from;
   while (ok) {
-    const size_t got = std::fread(block, 1, sizeof block, file);
+    if (copied >= kListSizeLimit) {
+      char more;
+      if (std::fread(&more, 1, 1, file) == 1) {
+        errno = EFBIG;
+        ok = false;
+      }
+      break;
+    }
+    const size_t got = std::fread(block, 1, static_cast<size_t>(std::min<uint64_t>(sizeof block, kListSizeLimit - copied)), file);
+    copied += got;
     out->Write(std::string_view(block, got));
     if (spool != nullptr) spool->Write(std::string_view(block, got));
-    if (got < sizeof block) {
+    if (got == 0 || (got < sizeof block && copied < kListSizeLimit)) {
       ok = !std::ferror(file);
       break;
     }
@@ -118,13 +132,13 @@ int RunFix(const Options &options) {
     outFile = fix::BinaryStandardOutput();
     spoolFile = fix::OpenTemporary(&spoolPath);
     if (spoolFile == nullptr) {
-      WriteUtf8(Stream::Err, Say(m::kCannotSpool, {SystemTextToUtf8(std::strerror(errno))}));
+      WriteUtf8(Stream::Err, Say(m::kCannotSpool, {ErrnoReason(errno != 0 ? errno : EIO)}));
       return kExitWriteFailed;
     }
   } else {
     outFile = fix::OpenForWriting(options.outputPath);
     if (outFile == nullptr) {
-      WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, SystemTextToUtf8(std::strerror(errno))}));
+      WriteUtf8(Stream::Err, Say(m::kCannotWrite, {shownOutput, ErrnoReason(errno != 0 ? errno : EIO)}));
       return kExitWriteFailed;
     }
   }
@@ -170,9 +184,11 @@ int RunFix(const Options &options) {
     return unreadable();
   }
   if (source.SawNul() && !CopyRest(options.listPath, read, &out, spool ? &*spool : nullptr)) {
-    error = shownList + ": " + std::strerror(errno);
+    error = errno == EFBIG ? Say(msg::kListTooLarge, {shownList, std::to_string(kListSizeLimit >> 20)})
+                           : shownList + ": " + ErrnoReason(errno != 0 ? errno : EIO);
     closeAll();
     removeSpool();
+    if (!toStandardOutput) fix::RemoveFile(options.outputPath);  // half a list is no list
     return unreadable();
   }
   diff.Finish();

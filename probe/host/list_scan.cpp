@@ -1,11 +1,14 @@
 // list_scan.cpp - reading the list file and collecting its key elements' texts.
 #include "host/list_scan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "lint/entry_reader.h"
+#include "lint/lint_diagnostics.h"
 #include "messages/host_messages.h"
 #include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
@@ -26,38 +29,6 @@ bool MatchesAt(std::string_view text, size_t pos, const char *word) {
   }
   return true;
 }
-
-size_t FindFolded(const std::string &text, size_t from, const char *word) {
-  for (size_t pos = text.find('<', from); pos != std::string::npos; pos = text.find('<', pos + 1)) {
-    if (MatchesAt(text, pos, word)) return pos;
-  }
-  return std::string::npos;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The first `c` at or after a position, remembered: the opening tags of a run such as
-// "<ROMCRC <ROMCRC <ROMCRC ... >" all end at the same '>', and searching for it afresh
-// from each of them made the scan quadratic. A search from a later position that still
-// lies at or before the remembered answer has the same answer.
-class NextByte {
- public:
-  NextByte(const std::string &text, char c) : text_(text), c_(c) {}
-  size_t From(size_t pos) {
-    if (!searched_ || pos < from_ || pos > found_) {
-      found_ = text_.find(c_, pos);
-      from_ = pos;
-      searched_ = true;
-    }
-    return found_;  // npos (the largest size_t) stays the answer for every later position
-  }
-
- private:
-  const std::string &text_;
-  char c_;
-  bool searched_ = false;
-  size_t from_ = 0, found_ = 0;
-};
 
 struct Closer {
   void operator()(std::FILE *file) const { std::fclose(file); }
@@ -132,23 +103,29 @@ std::vector<std::string> FindKeyTexts(const std::string &text) {
 }
 
 std::vector<std::string> FindKeyTexts(const std::string &text, std::vector<size_t> *offsets) {
+  // The list doctor's own reading of the keys, entry by entry: the rows are exactly the
+  // keys the doctor names and the plug-in finds (">CRC</ROMCRC>" after whatever tag, the
+  // text after the last '>' before "</ROMCRC>", an attribute holding '>' included).
   std::vector<std::string> keys;
   offsets->clear();
-  NextByte nextGreater(text, '>'), nextLess(text, '<');
-  size_t pos = 0;
-  while ((pos = FindFolded(text, pos, "<ROMCRC")) != std::string::npos) {
-    const size_t afterName = pos + 7;
-    pos = afterName;
-    // <ROMCRC> or <ROMCRC attr="...">, not <ROMCRCX>.
-    if (afterName >= text.size() || (text[afterName] != '>' && !IsSpace(text[afterName]))) continue;
-    const size_t open = nextGreater.From(afterName);
-    if (open == std::string::npos) break;
-    const size_t close = nextLess.From(open + 1);
-    if (close == std::string::npos) break;
-    if (!MatchesAt(text, close, "</ROMCRC>")) continue;
-    keys.push_back(text.substr(open + 1, close - open - 1));
-    offsets->push_back(open + 1);
-    pos = close;
+  lint::MemorySource source(text);
+  lint::Piece piece;
+  std::string error;
+  bool inComment = false;
+  while (source.Next(&piece, &error)) {
+    const lint::Entry entry = lint::ReadEntry(piece, &inComment);
+    // One row per "</ROMCRC>", in the order they stand: opening tags that share one
+    // are one key to the plug-in, and the doctor may hold it more than once.
+    std::vector<std::pair<uint32_t, uint32_t>> spans;  // end, begin
+    for (const lint::Key &key : entry.keys) {
+      if (key.closed) spans.emplace_back(key.end, key.begin);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t k = 0; k < spans.size(); ++k) {
+      if (k > 0 && spans[k - 1].first == spans[k].first) continue;
+      keys.emplace_back(piece.text.substr(spans[k].second, spans[k].first - spans[k].second));
+      offsets->push_back(static_cast<size_t>(piece.offset) + spans[k].second);
+    }
   }
   return keys;
 }

@@ -2,6 +2,7 @@
 #include "host/plugin_loader.h"
 
 #include "messages/host_messages.h"
+#include "messages/system_reason.h"
 #include "text/cp932_to_utf8.h"
 #include "text/terminal_text.h"
 #include "text/file_names.h"
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #endif
 
@@ -54,6 +56,9 @@ DWORD SystemMessage(DWORD code, wchar_t **wide) {
 
 std::string LastErrorText(const std::string &file) {
   const DWORD code = GetLastError();
+  // The common reasons from the catalog: Windows (and Wine) may lack the user's language.
+  const std::string known = WindowsReasonOrEmpty(code);
+  if (!known.empty()) return known;
   wchar_t *wide = nullptr;
   const DWORD length = SystemMessage(code, &wide);
   std::string text = Say(msg::kSystemError, {std::to_string(code)});
@@ -133,6 +138,12 @@ bool LoadPlugin(const std::string &path, LoadedPlugin *plugin, std::string *erro
   void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char *reason = dlerror();
+    // A file that is not there says so in the user's language; the loader's own texts
+    // (a wrong architecture, a missing symbol) are English only.
+    if (access(file.c_str(), F_OK) != 0 && errno == ENOENT) {
+      *error = Say(msg::kCannotLoad, {TerminalText(path), ErrnoReason(ENOENT)});
+      return false;
+    }
     *error = Say(msg::kCannotLoad,
                  {TerminalText(path), reason ? EscapeControls(SystemTextToUtf8(reason)) : Say(msg::kUnknownReason)});
     return false;

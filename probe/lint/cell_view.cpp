@@ -3,6 +3,7 @@
 
 #include "columns/column_rules.h"
 #include "lint/lint_text.h"
+#include "lint/long_values.h"
 #include "lookup/value_handover.h"
 #include "messages/lint_messages.h"
 #include "platform/char_class.h"
@@ -81,10 +82,16 @@ EntryCells ViewEntry(const Entry &entry, std::string_view pieceText, bool utf8) 
       if (c == kIm2Crc) view.numericPrice = view.cells[c];
       continue;
     }
-    const std::string delivered =
-        DeliveredValue(pieceText.substr(element.valueBegin, element.valueEnd - element.valueBegin), utf8);
+    // A value of megabytes is not converted whole (memory is bounded by the entry): the
+    // cell of a text column then holds what a message quotes of it, its start.
+    const std::string_view raw = pieceText.substr(element.valueBegin, element.valueEnd - element.valueBegin);
+    const std::string delivered = DeliveredForChecks(c, raw, utf8);
     view.cells[c] = ViewCell(c, delivered);
-    if (c == kIm2Crc) view.numericPrice = ViewNumericPrice(delivered);
+    if (c == kIm2Crc) {
+      // Quorvel_PriceNumeric reads only the price's start, as the reshaping columns do.
+      view.numericPrice = ViewNumericPrice(raw.size() <= kLongValue ? delivered
+                                                                   : DeliveredValue(raw.substr(0, kScratchSourceBytes), utf8));
+    }
   }
   return view;
 }

@@ -265,7 +265,17 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       while (after < size && IsXmlSpace(text[after])) ++after;
       const bool selfClosing = after + 1 < size && text[after] == '/' && text[after + 1] == '>';
       size_t &line = selfClosing ? element.selfClosingLine : element.attributedLine;
-      if (line == 0 && !element.found) line = lines.At(lt);
+      if (line == 0 && !element.found) {
+        line = lines.At(lt);
+        if (element.oddTagEnd == 0) {
+          // Kept to quote the tag as written; an attribute may hold '>' only in quotes,
+          // which a message need not show whole.
+          const size_t gt = selfClosing ? after + 1 : text.find('>', end);
+          element.oddTagBegin = lt;
+          element.oddTagEnd = gt == std::string_view::npos ? size : gt + 1;
+          element.oddTagSpaceOnly = !selfClosing && after < size && text[after] == '>';
+        }
+      }
     } else if (!element.found) {
       element.found = true;
       element.openLine = lines.At(lt);

@@ -30,6 +30,8 @@ struct Element {
   bool closed = false;                  // false: no "</NAME>" before the entry ends
   size_t attributedLine = 0;            // first "<NAME ...>" with attributes (never read)
   size_t selfClosingLine = 0;           // first "<NAME/>" (never read)
+  size_t oddTagBegin = 0, oddTagEnd = 0;  // that first "<NAME ...>" or "<NAME/>" as written
+  bool oddTagSpaceOnly = false;           // "<NAME >": white space, no attribute
   size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
 };
 

@@ -1,6 +1,12 @@
 // lint_diagnostics.cpp - from entries as the plug-in sees them to messages for the maintainer.
 #include "lint/lint_diagnostics.h"
 
+#include "lint/character_names.h"
+#include "lint/character_references.h"
+#include "lint/full_width_digits.h"
+#include "lint/long_values.h"
+#include "lint/unclosed_comment.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -191,17 +197,6 @@ size_t DoubleEscape(std::string_view raw, size_t *length) {
   return std::string_view::npos;
 }
 
-constexpr size_t kLongValue = size_t{1} << 20;
-
-// For a long value: what the host would be handed at its start and its end, with a line
-// break between where the value holds one (see CheckValue).
-std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
-  constexpr size_t kEnd = 64;  // whole characters and entities at both ends
-  std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
-  if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
-  return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
-}
-
 // The keys the first pass puts in the CRC index, in the same order in both passes.
 bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
 
@@ -275,6 +270,14 @@ class Linter {
     if (shown_[kind] < kShownPerEntry) return false;
     ++hidden_[kind];
     return true;
+  }
+  // The entries after a second declaration whose values are in the other encoding.
+  uint64_t PastedStrays() const {
+    return facts_.BytesUtf8() ? facts_.pasted.cp932Entries : facts_.pasted.utf8Entries;
+  }
+  // After a "<!--" that never closes: named once there, not at each entry it swallows.
+  bool InUnclosedComment(size_t line) const {
+    return facts_.unclosedCommentLine != 0 && line > facts_.unclosedCommentLine;
   }
   // The CRC slot of the next diagnostic: the key's, made only when one is shown.
   void LabelBy(const Key &key) { labelKey_ = &key; }
@@ -399,12 +402,16 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       ClaimFor(piece.text, *shownWrongly);
       claims = RowClaims(false);
     }
-    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}),
+    Add(marker.line, Check::kMarkerInexact,
+        shownWrongly != nullptr ? Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine), crc_})
+                                : Say(m::kMarkerInexactNoKey, {Show(marker.text), Number(entry.markerLine)}),
         std::move(claims));
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
-  if (entry.markerInComment && !swallowed_) Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  if (entry.markerInComment && !swallowed_ && !InUnclosedComment(entry.markerLine)) {
+    Add(entry.markerLine, Check::kEntryInComment, Say(m::kEntryInComment));
+  }
   CheckKeys(entry);
   CheckElements(entry);
 }
@@ -434,7 +441,9 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeySecond, Say(m::kKeySecond, {Number(entry.markerLine)}), RowClaims(false));
       ClaimFor(piece_->text, entry.keys.front());
     }
-    if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
+    if (key.inComment && !entry.markerInComment && !InUnclosedComment(key.line)) {
+      Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
+    }
     if (!key.closed) {
       if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
       continue;
@@ -455,7 +464,15 @@ void Linter::CheckKeys(const Entry &entry) {
         if (FirstInvalidUtf8(raw) == std::string_view::npos) CodePointAt(raw, at, &length);
         else length = Cp932CharLength(raw, at);
       }
-      Add(key.line, Check::kKeyNotHex, Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))}) + expected);
+      // A space or mark that does not show is named, with where it stands.
+      const std::string character = FirstInvalidUtf8(raw) == std::string_view::npos
+                                        ? std::string(raw.substr(at, length)) : Cp932ToUtf8(raw.substr(at, length));
+      size_t cpLength = 0;
+      const char32_t cp = character.empty() ? 0 : CodePointAt(character, 0, &cpLength);
+      Add(key.line, Check::kKeyNotHex,
+          (InvisibleName(cp) ? Say(m::kKeyNotHexInvisible, {Quote(raw), DescribeCharacter(cp, PlaceIn(raw.size(), at, length), "")})
+                             : Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))})) +
+              expected);
       continue;
     }
     const std::optional<uint64_t> index = CrcIndex::KeyOf(raw);
@@ -517,9 +534,15 @@ void Linter::CheckElements(const Entry &entry) {
     std::string_view written;  // a misspelt name in place of this element's
     if (!element.found) {
       const Cell &cell = View().cells[e];
+      // The tag as written ("<TITLE />", "<TITLE >"), unless an attribute makes it long.
+      const std::string_view odd = piece_->text.substr(element.oddTagBegin, element.oddTagEnd - element.oddTagBegin);
+      const std::string tag = odd.size() <= 40 ? Show(odd) : "<" + std::string(name) + " \xE2\x80\xA6>";
       if (element.selfClosingLine != 0) {
         Add(element.selfClosingLine, Check::kElementSelfClosing,
-            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
+      } else if (element.attributedLine != 0 && element.oddTagSpaceOnly) {
+        Add(element.attributedLine, Check::kElementAttributes,
+            Say(m::kElementSpaced, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
       } else if (element.attributedLine != 0) {
         Add(element.attributedLine, Check::kElementAttributes,
             Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
@@ -540,7 +563,7 @@ void Linter::CheckElements(const Entry &entry) {
           Claims(e, cell));
       continue;
     }
-    if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
+    if (element.repeatLine != 0 && !entry.markerInComment && !AfterInexactMarker(entry, element.repeatLine) &&
         !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
       Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
     }
@@ -564,7 +587,9 @@ void Linter::CheckElements(const Entry &entry) {
     cutInComment_ = inComment;
     return;
   }
-  if (!missing.empty() && !swallowed_) {
+  // An entry commented out is to be deleted (entry-in-comment says so): what it lacks,
+  // or holds twice because the entry before was cut there, is moot.
+  if (!missing.empty() && !swallowed_ && !entry.markerInComment) {
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
         std::move(missingClaims));
@@ -605,6 +630,11 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
 }
 
 void Linter::SayStrays() {
+  // Entries brought by a pasted half list in the other encoding: said once, at its declaration.
+  if (PastedStrays() > 0 && facts_.pasted.After(piece_->offset)) {
+    strays_.clear();
+    return;
+  }
   if (strays_.size() == 1) {
     Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
   } else if (strays_.size() > 1) {
@@ -630,6 +660,8 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   std::string missing, approximated;
   constexpr size_t kNamedCharacters = 32;
   std::vector<char32_t> namedMissing, namedApproximated;
+  bool visibleMissing = false, spaceInside = false;
+  std::string better;  // a form to write instead of a look-alike
   size_t firstAt = std::string_view::npos;
   for (size_t i = 0; i < raw.size();) {
     if (static_cast<unsigned char>(raw[i]) < 0x80) {
@@ -646,10 +678,16 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
       // Each named once; past a few dozen the list says there are more, so that a value
       // of a million different characters costs no more than its length.
       std::vector<char32_t> &named = lacked ? namedMissing : namedApproximated;
+      if (lacked && !InvisibleName(cp)) visibleMissing = true;
+      if (lacked && IsWideSpace(cp) && PlaceIn(raw.size(), i, length) == Place::kInside) spaceInside = true;
       if (std::find(named.begin(), named.end(), cp) == named.end()) {
         if (named.size() < kNamedCharacters) {
           named.push_back(cp);
-          std::string item = Show(character) + " (" + CodePointName(cp) + ")";
+          // An invisible character by its name and place: quoted, it would print as a blank.
+          std::string item = lacked && InvisibleName(cp) ? DescribeCharacter(cp, PlaceIn(raw.size(), i, length), "")
+                                                         : Show(character) + " (" + CodePointName(cp) + ")";
+          // A look-alike that is not what a Japanese list means: ¥ becomes "\", the full-width yen is kept.
+          if (!lacked && cp == 0xA5 && better.empty()) better = "\xEF\xBF\xA5 (U+FFE5)";
           // Characters that Japanese text often holds in the form code page 932 lacks, and
           // the form it has: the wave dash and its kin as other systems map Shift_JIS.
           static constexpr std::pair<char32_t, const char *> kCounterparts[] = {
@@ -666,7 +704,7 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
             const char32_t shownCp = shown.empty() ? 0 : CodePointAt(shown, 0, &shownLength);
             item += " \xE2\x86\x92 " + ShowText(shown, true) + (shownCp >= 0x80 ? " (" + CodePointName(shownCp) + ")" : "");
           }
-          list += (list.empty() ? "" : " ") + item;
+          list += (list.empty() ? "" : lacked && !visibleMissing ? Say(m::kListSeparator) : " ") + item;
         } else if (named.size() == kNamedCharacters) {
           named.push_back(0);  // the mark that "…" was added
           list += " \xE2\x80\xA6";
@@ -681,10 +719,19 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   const std::string shows = HostShows(e, cell);
   if (!missing.empty()) {
     const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
-    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+    if (!visibleMissing) {
+      const std::string advice = Say(spaceInside ? m::kWriteAnOrdinarySpace
+                                                 : namedMissing.size() > 1 ? m::kDeleteThem : m::kDeleteIt);
+      Add(line, Check::kCp932Missing, Say(m::kCp932MissingInvisible, {name, Quote(raw), missing, shows, advice}),
+          Claims(e, cell));
+    } else {
+      Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+    }
   }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
+    Add(line, Check::kCp932Approximated,
+        better.empty() ? Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows})
+                       : Say(m::kCp932ApproximatedWrite, {name, Quote(raw), approximated, shows, better}),
         Claims(e, cell));
   }
 }
@@ -716,6 +763,9 @@ void Linter::CheckDate(std::string_view raw, const std::string &delivered, const
                                    std::pair{fixes.weekday, &m::kHintWeekday}}) {
     if (made) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(*hint);
   }
+  // A full-width space or a mark that does not show, at either end, is what to remove.
+  const std::string edges = InvisibleEdges(Cp932ToUtf8(columns::ScratchCut(delivered)), Say(m::kListSeparator));
+  if (!edges.empty()) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(m::kHintSpace, {edges});
   if (!hints.empty()) hints = Say(m::kDateHints, {hints});
   Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
       Claims(kIm1Crc, cell));
@@ -733,6 +783,10 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
     const std::string shows = Say(cell.result >= 0 ? m::kShowsCountry : m::kShowsNoCountry, {ShownCell(e, cell)});
     if (raw.empty()) {
       Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
+    } else if (!number.digits && FullWidthDigitsAsAscii(cut)) {
+      Add(line, Check::kCountryCode,
+          Say(m::kCountryFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true), shows}),
+          Claims(e, cell));
     } else if (!number.digits) {
       Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (cell.result < 0) {
@@ -746,7 +800,12 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
-    if (!number.digits) {
+    if (!number.digits && FullWidthDigitsAsAscii(cut)) {
+      Add(line, Check::kYearRange,
+          Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true),
+                                           HostShows(e, cell)}),
+          Claims(e, cell));
+    } else if (!number.digits) {
       Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
     } else if (cell.result < 0) {
       Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
@@ -803,8 +862,10 @@ void Linter::CheckValue(size_t e, const Element &element) {
   // stand-in with the same ends and breaks is handed over instead of a copy of it all: CR
   // and LF pass the conversion and the entities unchanged and neither makes one, and the
   // ends come out of the value's first and last bytes alone.
-  const std::string delivered = e < kIm2Crc && raw.size() > kLongValue ? SameEndsAndBreaks(raw, utf8)
-                                                                        : DeliveredValue(raw, utf8);
+  // The other columns see only the start of the value (kScratchSourceBytes); the price
+  // shows whole, and only a value that may be a number needs all of it converted.
+  const bool numberLike = raw.size() <= kLongValue || MayBeNumber(raw, utf8);
+  const std::string delivered = DeliveredForChecks(e, raw, utf8);
   // What the host shows for this column: every claim below quotes it (for a value of
   // megabytes, from its stand-in, whose start is all that a message quotes).
   const Cell cell = ViewCell(e, delivered);
@@ -820,7 +881,17 @@ void Linter::CheckValue(size_t e, const Element &element) {
     size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
+      // A reference whose character is known: write that character, never "&amp;".
+      const std::optional<Reference> reference = ReferencedCharacter(written);
+      std::string meant;
+      if (reference) {
+        const std::optional<std::string> invisible = InvisibleName(reference->cp);
+        std::string character;
+        AppendUtf8(character, reference->cp);
+        meant = invisible ? *invisible : Say(m::kVisibleCharacter, {ShowText(character, true)});
+      }
+      const Message &message = !reference ? m::kEntityUnknown : reference->numeric ? m::kCharReference : m::kHtmlEntity;
+      Add(lineAt(amp), Check::kEntityUnknown, Say(message, {name, Quote(raw), Show(written), HostShows(e, cell), meant}),
           Claims(e, cell));
     } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
       const std::string_view entity = raw.substr(amp, length);
@@ -847,12 +918,12 @@ void Linter::CheckValue(size_t e, const Element &element) {
     Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
         {Claim{e, cell, false}});
   }
-  if (e == kIm2Crc && FullWidthNumber(delivered)) {
+  if (e == kIm2Crc && numberLike && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
         Claims(kNumericPriceColumn, numeric));
-  } else if (e == kIm2Crc && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
+  } else if (e == kIm2Crc && numberLike && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
         Say(m::kPriceSpaced, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
@@ -947,8 +1018,14 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
   bool inComment = false;
   // The plug-in reads "UTF-8" before the first "?>", or anywhere in a text without one.
   std::optional<uint64_t> nameAt, declarationEnd;
+  UnclosedComment unclosed;
   while (source.Next(&piece, error)) {
+    const bool commentBefore = inComment;
     const Entry entry = ReadEntry(piece, &inComment);
+    unclosed.Follow(entry, piece, commentBefore, inComment);
+    facts->pasted.Find(piece);
+    const bool pasted = entry.marked && facts->pasted.After(piece.offset);
+    bool utf8Value = false, cp932Value = false;
     if (piece.offset == 0) {
       facts->bom = piece.text.substr(0, 3) == "\xEF\xBB\xBF";
       ReadDeclaration(piece, facts);
@@ -980,15 +1057,21 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
       switch (ReadingOf(raw)) {
         case Reading::kUtf8:
           if (facts->utf8Values++ == 0) facts->firstUtf8Line = element.openLine;
+          utf8Value = true;
           break;
         case Reading::kCp932:
           if (facts->otherValues++ == 0) facts->firstOtherLine = element.openLine;
+          cp932Value = true;
           break;
         case Reading::kEither: ++facts->eitherValues; break;
       }
     }
+    if (pasted && utf8Value) ++facts->pasted.utf8Entries;
+    if (pasted && cp932Value) ++facts->pasted.cp932Entries;
   }
   if (!error->empty()) return false;
+  facts->unclosedCommentLine = unclosed.Line();
+  facts->entriesInUnclosedComment = unclosed.Entries();
   facts->pluginUtf8 = nameAt && (!declarationEnd || *nameAt < *declarationEnd);
   if (!facts->pluginUtf8) {
     facts->why = ListFacts::Why::kNone;
@@ -1067,6 +1150,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   Piece piece;
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next
+  bool unclosedSaid = false, pastedSaid = false;
   while (source.Next(&piece, error)) {
     const Entry entry = ReadEntry(piece, &inComment);
     uint64_t silenced = entry.marked ? carried : 0, next = 0;
@@ -1092,6 +1176,25 @@ bool Lint(PieceSource &source, const LintSettings &settings,
       found[lastUnknown].hidden = hiddenUnknown;
     }
     if (entry.marked || next != 0) carried = next;
+    if (facts.unclosedCommentLine != 0 && !unclosedSaid &&
+        facts.unclosedCommentLine < piece.line + CountLineBreaks(piece.text) + 1) {
+      unclosedSaid = true;
+      const size_t n = static_cast<size_t>(facts.entriesInUnclosedComment);
+      found.push_back({facts.unclosedCommentLine, Check::kEntryInComment, kNoCrc,
+                       n == 0 ? Say(m::kCommentUnclosedNoEntry)
+                              : Say(ForCount(n, m::kCommentUnclosedEntry, m::kCommentUnclosed), {Count(n)})});
+    }
+    if (facts.pasted.Line() != 0 && !pastedSaid && facts.pasted.Line() < piece.line + CountLineBreaks(piece.text) + 1) {
+      pastedSaid = true;
+      const size_t n = static_cast<size_t>(facts.BytesUtf8() ? facts.pasted.cp932Entries : facts.pasted.utf8Entries);
+      if (n > 0) {
+        const std::string theirs = Say(facts.BytesUtf8() ? m::kCp932Name : m::kUtf8Name);
+        const std::string ours = Say(facts.BytesUtf8() ? m::kUtf8Name : m::kCp932Name);
+        found.push_back({facts.pasted.Line(), Check::kEncodingStray, kNoCrc,
+                         Say(m::kPastedList, {ShowText(facts.pasted.Text(), FirstInvalidUtf8(facts.pasted.Text()) == std::string_view::npos),
+                                              Count(n), theirs, ours})});
+      }
+    }
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);
@@ -1103,7 +1206,12 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     std::string after;
     if (lost) {
       const size_t n = static_cast<size_t>(*lost);
-      after = n == 0 ? Say(m::kNulNothingAfter) : Say(ForCount(n, m::kNulEntryAfter, m::kNulEntriesAfter), {Count(n)});
+      if (source.MarkersAfterNulAtLeast()) {
+        // A stream that went on: nothing is said of what was not read.
+        if (n > 0) after = Say(m::kNulEntriesAtLeast, {Count(n)});
+      } else {
+        after = n == 0 ? Say(m::kNulNothingAfter) : Say(ForCount(n, m::kNulEntryAfter, m::kNulEntriesAfter), {Count(n)});
+      }
     }
     found.push_back({source.NulLine(), Check::kNulByte, kNoCrc,
                      Say(m::kNulByte, {facts.markers == 0 ? Say(m::kNulNoEntry) : "", after})});

@@ -20,6 +20,7 @@
 #include "lint/entry_reader.h"
 #include "lint/lint_codes.h"
 #include "lint/list_stream.h"
+#include "lint/pasted_list.h"
 
 namespace quorvel::probe::lint {
 
@@ -34,6 +35,8 @@ class PieceSource {
   // After the last pass: the entry markers after the NUL, which the host never reads, or
   // nothing where the source cannot count them.
   virtual std::optional<uint64_t> MarkersAfterNul() = 0;
+  // Whether that count is only a lower bound (a stream read a little way past the NUL).
+  virtual bool MarkersAfterNulAtLeast() const { return false; }
   virtual std::string_view Head() const = 0;  // the first bytes, NULs included
 };
 
@@ -47,6 +50,7 @@ class FileSource : public PieceSource {
   bool SawNul() const override { return stream_.SawNul(); }
   size_t NulLine() const override { return stream_.NulLine(); }
   std::optional<uint64_t> MarkersAfterNul() override { return stream_.MarkersAfterNul(); }
+  bool MarkersAfterNulAtLeast() const override { return !stream_.AfterNulComplete(); }
   std::string_view Head() const override { return stream_.Head(); }
   bool TooLarge() const { return stream_.TooLarge(); }
   bool SpoolFailed() const { return stream_.SpoolFailed(); }
@@ -136,6 +140,11 @@ struct ListFacts {
   size_t declarationLine = 0;
   std::string declaration, declaredEncoding;
   bool blank = true;  // nothing but white space before the end of the text
+  // A "<!--" never closed: its line (0: none) and the entries after it.
+  size_t unclosedCommentLine = 0;
+  uint64_t entriesInUnclosedComment = 0;
+  // A second "<?xml ...?>" in mid-list (a half list pasted from another file).
+  PastedList pasted;
   CrcIndex crcs;
 
   bool HasNonAscii() const { return utf8Values + otherValues + eitherValues > 0; }

@@ -1,6 +1,10 @@
 // list_stream.cpp - blocks in, entries out.
 #include "lint/list_stream.h"
 
+#include "messages/host_messages.h"
+#include "messages/lint_messages.h"
+#include "messages/system_reason.h"
+#include "text/file_kind.h"
 #include "text/file_names.h"
 
 #include <algorithm>
@@ -17,12 +21,19 @@ namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string SystemError() { return std::strerror(errno); }
+namespace m = msg::lint;
+
+// The system's reason for the last failure, in the user's language.
+std::string SystemError() { return ErrnoReason(errno != 0 ? errno : EIO); }
 
 // The bytes Head() keeps: enough for any byte-order mark and two UTF-16 units.
 constexpr size_t kHeadSize = 4;
 // A piece this large is read into room for the whole rest of the file.
 constexpr size_t kLargePiece = size_t{16} << 20;
+// How far past a NUL a stream is read to count the entries it hides: a stream has no size
+// to stop at and may never end (/dev/zero, a pipe that never closes), and the count is a
+// footnote to the NUL's error, never worth keeping the doctor for.
+constexpr uint64_t kStreamLookAhead = uint64_t{8} << 20;
 
 }  // namespace
 
@@ -85,23 +96,26 @@ ListStream::~ListStream() {
 }
 
 bool ListStream::Open(const std::string &path, std::string *error) {
+  path_ = path;
   file_ = OpenForReading(path);
   if (file_ == nullptr) {
-    *error = path + ": " + SystemError();
+    *error = Say(msg::kCannotOpen, {path, SystemError()});
     return false;
   }
-  // A file that cannot seek (a pipe, a terminal) is read once and kept for the second pass.
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file_);
-    fileSize_ = size > 0 ? static_cast<uint64_t>(size) : 0;
-  }
-  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+  // Only a regular file is read twice. Anything else (a pipe, a terminal, a device such
+  // as /dev/zero, which seeks without complaint but never ends) is read once and kept for
+  // the second pass.
+  const FileKind kind = KindOf(file_);
+  if (kind.regular && std::fseek(file_, 0, SEEK_SET) == 0) {
+    regular_ = true;
+    fileSize_ = kind.size;
+  } else {
     fileSize_ = 0;
     errno = 0;
     spool_ = OpenSpool();
     if (spool_ == nullptr) {
       spoolErrno_ = errno != 0 ? errno : EIO;
-      *error = "cannot make a temporary file: " + SystemError();
+      *error = Say(m::kCannotMakeTemporary, {SystemError()});
       return false;
     }
     spooling_ = true;
@@ -117,12 +131,12 @@ bool ListStream::Rewind(std::string *error) {
     fromSpool_ = true;
     if (std::fflush(spool_) != 0) {
       spoolErrno_ = errno != 0 ? errno : EIO;
-      *error = "cannot write the temporary file: " + SystemError();
+      *error = Say(m::kCannotWriteTemporary, {SystemError()});
       return false;
     }
   }
   if (std::fseek(from, 0, SEEK_SET) != 0) {
-    *error = "cannot read the list again: " + SystemError();
+    *error = Say(m::kCannotReadAgain, {SystemError()});
     return false;
   }
   buffer_.clear();
@@ -171,7 +185,7 @@ bool ListStream::Fill(std::string *error) {
   }
   if (got < want) {
     if (std::ferror(from)) {
-      *error = "cannot read the list: " + SystemError();
+      *error = Say(msg::kCannotRead, {path_, SystemError()});
       return false;
     }
     eof_ = true;
@@ -179,7 +193,7 @@ bool ListStream::Fill(std::string *error) {
   if (spooling_ && got > 0 && std::fwrite(&buffer_[had], 1, got, spool_) != got) {
     // A full temporary disk: the list itself was read well.
     spoolErrno_ = errno != 0 ? errno : EIO;
-    *error = "cannot write the temporary file: " + SystemError();
+    *error = Say(m::kCannotWriteTemporary, {SystemError()});
     return false;
   }
   if (head_.size() < kHeadSize && bufferOffset_ == 0) head_ = buffer_.substr(0, kHeadSize);
@@ -205,24 +219,39 @@ uint64_t CountMarkers(std::string_view text) {
 }
 
 uint64_t ListStream::MarkersAfterNul() {
+  afterNulComplete_ = true;
   if (!sawNul_) return 0;
   // What followed the NUL in its block, then the rest of the input itself (a pipe's spool
   // ends with that block). A marker may straddle two blocks: the last five bytes of one
-  // are searched again with the next, where a marker can only begin.
+  // are searched again with the next, where a marker can only begin. A regular file is
+  // read to the size it had when opened (it may be growing), never past the limit; a
+  // stream only a little way on.
+  const uint64_t end = regular_ ? std::min(fileSize_, limit_) : std::min(limit_, afterNulOffset_ + kStreamLookAhead);
   std::string window = std::move(afterNul_);
   uint64_t offset = afterNulOffset_;
   uint64_t count = 0;
   std::string block(block_, '\0');
   for (;;) {
-    if (offset >= limit_) break;
-    if (offset + window.size() > limit_) window.resize(static_cast<size_t>(limit_ - offset));
+    if (offset + window.size() >= end) {
+      if (offset < end) window.resize(static_cast<size_t>(end - offset));
+      else window.clear();
+      count += CountMarkers(window);
+      break;
+    }
     count += CountMarkers(window);
     const size_t keep = std::min<size_t>(window.size(), 5);
     offset += window.size() - keep;
     window.erase(0, window.size() - keep);
-    const size_t got = file_ == nullptr ? 0 : std::fread(&block[0], 1, block.size(), file_);
-    if (got == 0) break;
+    const uint64_t room = end - (offset + window.size());
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), room));
+    const size_t got = file_ == nullptr ? 0 : std::fread(&block[0], 1, want, file_);
+    if (got == 0) return count;  // the input ended: every entry it holds is counted
     window.append(block, 0, got);
+  }
+  // A stream that goes on past what was read hides at least these.
+  if (!regular_ && end < limit_) {
+    char next;
+    afterNulComplete_ = file_ == nullptr || std::fread(&next, 1, 1, file_) != 1;
   }
   return count;
 }

@@ -57,8 +57,12 @@ class ListStream {
   bool SawNul() const { return sawNul_; }
   size_t NulLine() const { return nulLine_; }
   // After the last pass, where a NUL ended it: the entry markers in the rest of the file
-  // (up to the limit), which the host never reads. Reads the input on to its end.
+  // (up to the limit), which the host never reads. A regular file is read on to its end,
+  // a stream (which may be endless) only a few MB further.
   uint64_t MarkersAfterNul();
+  // Whether that count took in the whole rest of the input (to the limit): false when a
+  // stream went on past what was read, and the count is then a lower bound.
+  bool AfterNulComplete() const { return afterNulComplete_; }
   // The first bytes of the file (up to 4), for a byte-order mark or UTF-16.
   std::string_view Head() const { return head_; }
   // Whether reading stopped because the text went on past the limit.
@@ -76,10 +80,13 @@ class ListStream {
   size_t block_;
   uint64_t limit_;
   bool tooLarge_ = false;
+  std::string path_;  // as given, for messages
   std::FILE *file_ = nullptr;
   std::FILE *spool_ = nullptr;  // the first pass's copy of an unseekable input
   bool spooling_ = false, fromSpool_ = false;
   int spoolErrno_ = 0;
+  bool regular_ = false;   // a regular file, read twice; anything else is spooled
+  bool afterNulComplete_ = true;
   uint64_t fileSize_ = 0;  // 0 where it cannot be known (a pipe)
   std::string buffer_;
   size_t start_ = 0;       // first byte of buffer_ not handed over yet

@@ -122,6 +122,54 @@ inline constexpr Message kBrokenPipe{
 inline constexpr Message kIoError{
     "Input/output error",
     "入出力エラーです"};
+inline constexpr Message kNotADirectory{
+    "Not a directory (a part of the path is a file)",
+    "パスの途中がディレクトリではなくファイルです"};
+inline constexpr Message kReadOnlyFileSystem{
+    "Read-only file system",
+    "読み取り専用のファイルシステムです"};
+inline constexpr Message kNotPermitted{
+    "Operation not permitted",
+    "この操作は許可されていません"};
+inline constexpr Message kFileExists{
+    "File exists",
+    "ファイルがすでにあります"};
+inline constexpr Message kBusy{
+    "The file is in use by another program",
+    "ファイルはほかのプログラムが使用中です"};
+inline constexpr Message kTooManyOpenFiles{
+    "Too many open files",
+    "開いているファイルが多すぎます"};
+inline constexpr Message kNameTooLong{
+    "File name too long",
+    "ファイル名が長すぎます"};
+inline constexpr Message kTooManyLinks{
+    "Too many levels of symbolic links",
+    "シンボリックリンクの階層が深すぎます（循環しています）"};
+inline constexpr Message kFileTooLarge{
+    "File too large",
+    "ファイルが大きすぎます"};
+inline constexpr Message kIllegalSeek{
+    "Illegal seek (the input cannot be read from its start again)",
+    "シークできません（入力を先頭から読み直せません）"};
+inline constexpr Message kInvalidArgument{
+    "Invalid argument",
+    "引数が正しくありません"};
+inline constexpr Message kOutOfMemory{
+    "Not enough memory",
+    "メモリが足りません"};
+inline constexpr Message kNoDevice{
+    "No such device",
+    "デバイスがありません"};
+inline constexpr Message kQuotaExceeded{
+    "Disk quota exceeded",
+    "ディスクの使用量の上限を超えました"};
+inline constexpr Message kInvalidName{
+    "The file name is not valid",
+    "ファイル名が正しくありません"};
+inline constexpr Message kNotReady{
+    "The drive is not ready",
+    "ドライブの準備ができていません"};
 
 // --- the run ---------------------------------------------------------------------------
 inline constexpr Message kNoEntry{
@@ -316,106 +364,109 @@ inline constexpr Message kUsage{
     "        quorvel-probe --lsp [--plugin PATH] [--lang ja|en]\n"
     "\n"
     "Quorvel プラグインを読み込み、ホストと同じ手順でゲームリスト LIST からカタログの\n"
-    "8 列を埋めます。すべてのエントリ (ファイル中の各 ROMCRC 要素のテキスト) または\n"
+    "8 列を埋めます。すべてのエントリ（ファイル中の各 ROMCRC 要素のテキスト） または\n"
     "指定した 1 つの CRC について GetTitle、GetMaker、GetGenre、GetPrice、GetSaleDate、\n"
-    "GetCountry を呼び (outSize 0 でサイズを問い合わせ、そのサイズのバッファに取得)、\n"
+    "GetCountry を呼び（outSize 0 でサイズを問い合わせ、そのサイズのバッファに取得）、\n"
     "GetImgNum と GetYear は戻り値の数値を使います。\n"
     "\n"
     "オプション:\n"
-    "  --crc CRC         この CRC だけを表示する (0x または 0X の接頭辞を除いて\n"
-    "                    そのままプラグインに渡す)。該当するエントリがなければ\n"
+    "  --crc CRC         この CRC だけを表示する（0x または 0X の接頭辞を除いて\n"
+    "                    そのままプラグインに渡す）。該当するエントリがなければ\n"
     "                    終了ステータス 1\n"
-    "  --crc-kind N      CRC と一緒に渡す桁数の指定 (既定 0: 8 桁、1: 4 桁、\n"
-    "                    その他の数: 0 埋めなし)\n"
-    "  --plugin PATH     読み込むライブラリ (既定: このプログラムと同じフォルダーの\n"
+    "  --crc-kind N      CRC と一緒に渡す桁数の指定（既定 0: 8 桁、1: 4 桁、\n"
+    "                    その他の数: 0 埋めなし）\n"
+    "  --plugin PATH     読み込むライブラリ（既定: このプログラムと同じフォルダーの\n"
     "                    Quorvel ライブラリ。ネイティブでは libQuorvel.so、Windows\n"
-    "                    では Quorvel.dll)\n"
-    "  --csv             機械向けのカンマ区切り (ヘッダー行付き)\n"
+    "                    では Quorvel.dll）\n"
+    "  --csv             機械向けのカンマ区切り（ヘッダー行付き）\n"
     "  --bom             --csv と一緒に使い、表計算ソフト向けに出力する: 先頭に UTF-8\n"
-    "                    の BOM を付け、=、+、-、@ (全角の＝＋－＠も)、タブ、復帰で\n"
+    "                    の BOM を付け、=、+、-、@（全角の＝＋－＠も）、タブ、復帰で\n"
     "                    始まるセルには ' を前に付けて数式として実行されないようにする。\n"
-    "                    失敗したセルは空にし (ImgNum と Year は数値だけになる)、最後の\n"
-    "                    列 Failures に失敗した列と結果コードを記す (\"Year BadValue\")\n"
+    "                    失敗したセルは空にし（ImgNum と Year は数値だけになる）、最後の\n"
+    "                    列 Failures に失敗した列と結果コードを記す（\"Year BadValue\"）\n"
     "  --json            機械向けの JSON 文書 1 つ\n"
     "  --check           失敗した列のあるエントリだけを表示する。1 つでもあれば、\n"
     "                    またはリストにエントリが 1 つもなければ終了ステータス 1\n"
     "  --diff OTHER      ライブラリ OTHER も読み込み、両者で異なるセルだけを表示する\n"
-    "                    (表または --csv)。違いがあれば終了ステータス 1\n"
+    "                   （表または --csv）。違いがあれば終了ステータス 1\n"
     "  --lint            プラグインを使わずにリストそのものを検査する: プラグインと\n"
-    "                    同じバイト規則で (1 エントリずつ 2 回に分けて) 読み、問題ごとに\n"
-    "                    LIST:LINE:COL: error|warning: CRC: メッセージ [code] の形で\n"
-    "                    表示し (エントリに関係しないものは CRC が \"-\")、最後に標準\n"
-    "                    エラーに集計を 1 行出す\n"
+    "                    同じバイト規則で（1 エントリずつ 2 回に分けて） 読み、問題ごとに\n"
+    "                    LIST:LINE:COL: error|warning: CRC: メッセージ [code] の形で表示し\n"
+    "                   （エントリに関係しないものは CRC が \"-\"）、最後に標準エラーに\n"
+    "                    集計を 1 行出す\n"
     "  --format NAME     --lint と --fix で、問題の表示形式を選ぶ:\n"
-    "                    gcc     LIST:LINE:COL: error: CRC: メッセージ [code] (既定)\n"
+    "                    gcc     LIST:LINE:COL: error: CRC: メッセージ [code]（既定）\n"
     "                    msvc    LIST(LINE,COL): error CODE: CRC: メッセージ。サクラ\n"
-    "                            エディタ、秀丸、NppExec のタグジャンプ用 (Windows で\n"
-    "                            パイプに書くときはコンソールのコードページ)\n"
+    "                            エディタ、秀丸、NppExec のタグジャンプ用（Windows で\n"
+    "                            パイプに書くときはコンソールのコードページ）\n"
     "                    json    JSON 文書 1 つ: 問題ごとに行、桁、終わり、修正、\n"
-    "                            最後に集計 (--json と同じ)\n"
-    "                    csv     ヘッダー行と、問題ごとに 1 行 (--csv と同じ)\n"
-    "                    sarif   SARIF 2.1.0 (GitHub のコードスキャン用)\n"
+    "                            最後に集計（--json と同じ）\n"
+    "                    csv     ヘッダー行と、問題ごとに 1 行（--csv と同じ）\n"
+    "                    sarif   SARIF 2.1.0（GitHub のコードスキャン用）\n"
     "                    github  GitHub Actions のワークフローコマンド\n"
-    "                            (::error file=...)\n"
-    "                    桁は行頭から数えた文字数 (リスト全体への指摘では 1)。\n"
-    "                    --fix では残った問題をこの形式で標準エラーに出す (文書\n"
-    "                    形式ならそれだけ)。--lint や --fix なしでは、csv と json で\n"
+    "                           （::error file=...）\n"
+    "                    桁は行頭から数えた文字数（リスト全体への指摘では 1）。\n"
+    "                    --fix では残った問題をこの形式で標準エラーに出す（文書\n"
+    "                    形式ならそれだけ）。--lint や --fix なしでは、csv と json で\n"
     "                    表の形式を選ぶ\n"
     "  --fail-on error|warning\n"
     "                    --lint で終了ステータス 1 にする対象: error ならエラーだけ、\n"
-    "                    warning (既定) なら警告も\n"
+    "                    warning（既定） なら警告も\n"
     "  --ignore CODE[,CODE]\n"
-    "                    --lint で、これらのコード (下の一覧) の問題を除く。\n"
+    "                    --lint で、これらのコード（下の一覧） の問題を除く。\n"
     "                    繰り返し指定できる\n"
-    "  --fix             機械的に直せる誤り (1997/05/09 や 平成17年3月5日 のような日付、\n"
+    "  --fix             機械的に直せる誤り（1997/05/09 や 平成17年3月5日 のような日付、\n"
     "                    全角数字、<GAME id=\"1\"> のような目印、つづりの誤ったタグ、\n"
-    "                    &amp;amp;、値の前後の空白、符号化の宣言) をすべて直した LIST を\n"
+    "                    &amp;amp;、値の前後の空白、符号化の宣言） をすべて直した LIST を\n"
     "                    --output に書く。ほかはバイト単位でそのまま。変更を unified diff\n"
     "                    の形で標準出力に、手で直す必要のあるものを --lint と同じ形で\n"
-    "                    標準エラーに出す (--fail-on と --ignore はそれに効く)。残った\n"
-    "                    ものがあれば終了ステータス 1\n"
-    "  --output FIXED    --fix の書き込み先。LIST 自体は不可 (終了ステータス 2)。\n"
+    "                    標準エラーに出す（--fail-on と --ignore はこの出力に適用され\n"
+    "                    ます）。手で直すものが残れば終了ステータス 1\n"
+    "  --output FIXED    --fix の書き込み先。LIST 自体は不可（終了ステータス 2）。\n"
     "                    - なら修正後のリストを標準出力に書き、diff は出さない\n"
-    "  --report          LIST の HTML ページを 1 つ --output に書く (- なら標準出力)。\n"
+    "  --report          LIST の HTML ページを 1 つ --output に書く（- なら標準出力）。\n"
     "                    ほかのファイルを必要とせず、通信もしない。概要、診断のある\n"
-    "                    エントリ (その行と誤りの箇所、ホストの行、--fix による変更)、\n"
-    "                    ホストが表示する全エントリの表 (並べ替え・検索・絞り込み)、\n"
+    "                    エントリ（その行と誤りの箇所、ホストの行、--fix による変更）、\n"
+    "                    ホストが表示する全エントリの表（並べ替え・検索・絞り込み）、\n"
     "                    --fix が修正したリストを保存するボタン。どのブラウザでも開ける\n"
-    "  --lsp             エディター向けの言語サーバーとして動く (標準入出力で LSP)。開いた\n"
+    "  --lsp             エディター向けの言語サーバーとして動く（標準入出力で LSP）。開いた\n"
     "                    リストの問題を --lint と同じく示し、その修正をクイックフィックス\n"
     "                    と「すべて修正」で、lint-ignore コメントも提供する。エントリに\n"
-    "                    カーソルを重ねると、ホストが表示する行 (--plugin で読み込む) を\n"
+    "                    カーソルを重ねると、ホストが表示する行（--plugin で読み込む） を\n"
     "                    示す。LIST は取らない\n"
-    "  --lang ja|en      メッセージの言語 (既定: ユーザーの言語。LC_ALL、LC_MESSAGES、\n"
-    "                    LANG の順に見る。Windows では表示言語)。出力形式、コード、\n"
+    "  --lang ja|en      メッセージの言語（既定: ユーザーの言語。LC_ALL、LC_MESSAGES、\n"
+    "                    LANG の順に見る。Windows では表示言語）。出力形式、コード、\n"
     "                    列名は言語によらず同じ\n"
     "  --help            このヘルプを表示する\n"
     "\n"
     "テキストは UTF-8 で表示します。プラグインはコードページ 932 で答えるので、\n"
-    "コードページ 932 の文字にならないバイト (値の末尾で切れた先行バイトなど) は\n"
+    "コードページ 932 の文字にならないバイト（値の末尾で切れた先行バイトなど） は\n"
     "U+FFFD になります。失敗した列には結果コードの名前を表示します: KeyNotFound\n"
-    "(-512)、FieldNotFound (-513)、NoValue (-768)、BadValue (-769)。\n"
+    "（-512）、FieldNotFound（-513）、NoValue（-768）、BadValue（-769）。\n"
     "\n"
-    "表の最後には集計行 (エントリ数、プラグインの呼び出し回数、全体の所要時間) が\n"
+    "表の最後には集計行（エントリ数、プラグインの呼び出し回数、全体の所要時間） が\n"
     "付きます。--csv では標準エラーに出し、--json では文書の一部になります。行は\n"
-    "埋まった順に出力します (表は最初の数行で列幅を決めてから)。標準エラーが端末なら\n"
+    "埋まった順に出力します（表は最初の数行で列幅を決めてから）。標準エラーが端末なら\n"
     "進み具合と残り時間の目安を表示します。Ctrl-C で処理を止めても、それまでに埋めた\n"
     "行と集計は出力します。\n"
     "\n"
-    "リストはホストと同じく最初の NUL バイトまで読みます (その後にも内容があれば\n"
-    "警告します)。1024 MiB を超えるリストは読みません。\n"
+    "リストはホストと同じく最初の NUL バイトまで読みます（その後にも内容があれば\n"
+    "警告します）。1024 MiB を超えるリストは読みません。\n"
     "\n"
     "Windows では、エクスプローラーでリストを quorvel-probe.exe にドロップすると、\n"
     "--report と同じレポートを一時フォルダーにリストの名前で書き、既定のブラウザーで\n"
     "開きます。それ以外でエクスプローラーから起動すると、キーを押すまで閉じません。\n"
-    "ANSI コードページが 932 で\n"
-    "なければ警告します (その環境のホストは日本語を '?' と表示します)。\n"
+    "ANSI コードページが 932 でなければ警告します（その環境のホストは日本語を '?' と\n"
+    "表示します）。\n"
     "\n"
-    "終了ステータス: 0 完了 (--lint: 問題なし)、1 --check で失敗した列があった、\n"
-    "--crc のエントリがなかった、--diff で違いがあった、--lint で問題が見つかった、\n"
-    "または --fix で手で直すものが残った、2 引数の誤り、3 リストを読めなかった、またはプラグインを読み込め\n"
-    "なかった、4 出力を書き込めなかった、130 Ctrl-C で中断した (Windows では\n"
-    "0xC000013A、STATUS_CONTROL_C_EXIT)。\n"
+    "終了ステータス:\n"
+    "  0    完了（--lint: 問題なし）\n"
+    "  1    --check で失敗した列があった、--crc のエントリがなかった、--diff で\n"
+    "       違いがあった、--lint で問題が見つかった、--fix で手で直すものが残った\n"
+    "  2    引数の誤り\n"
+    "  3    リストを読めなかった、またはプラグインを読み込めなかった\n"
+    "  4    出力を書き込めなかった\n"
+    "  130  Ctrl-C で中断した（Windows では 0xC000013A、STATUS_CONTROL_C_EXIT）\n"
     "\n"};
 
 }  // namespace quorvel::probe::msg

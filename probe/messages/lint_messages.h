@@ -27,6 +27,9 @@ inline constexpr Message kNulByte{
     "NUL バイトがあります。ファイルにバイナリデータが含まれ、ホストはここまでしか読みません{0}{1}。ゲームリストはテキストです。バイナリデータを取り除いてください"};
 inline constexpr Message kNulEntryAfter{" (the {0} entry after it is never read)", "（この後の {0} 件のエントリは読まれません）"};
 inline constexpr Message kNulEntriesAfter{" (the {0} entries after it are never read)", "（この後の {0} 件のエントリは読まれません）"};
+// A stream read only a little way past the NUL: a lower bound.
+inline constexpr Message kNulEntriesAtLeast{" (at least {0} entries after it are never read)",
+                                            "（この後の少なくとも {0} 件のエントリは読まれません）"};
 inline constexpr Message kNulNothingAfter{" (no entry follows it)", "（この後にエントリはありません）"};
 inline constexpr Message kNulNoEntry{", finding no <GAME> entry before it",
                                       "（その前に <GAME> エントリはありません）"};
@@ -128,12 +131,21 @@ inline constexpr Message kStrayUtf8{
 // list's encoding
 inline constexpr Message kStrayEntry{
     "{0} values of this entry are {1}, unlike the rest of the list: {2}; write the entry in {3}",
-    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います: {2}。エントリを{3}で書き直してください"};
+    "このエントリの {0} つの値が{1}で、リストのほかの部分と文字コードが違います: {2}。エントリを{3}で書き直してください"};
 inline constexpr Message kStrayEntryOnceFixed{
     "{0} values of this entry are {1}, unlike the rest of the list: once the list is read as {3}, {2}; "
     "write the entry in {3}",
-    "このエントリの値 {0} 個が{1}で、リストのほかの部分と文字コードが違います。リストが{3}として読まれる"
+    "このエントリの {0} つの値が{1}で、リストのほかの部分と文字コードが違います。リストが{3}として読まれる"
     "ようになると: {2}。エントリを{3}で書き直してください"};
+// A half list pasted from another file. {0}: its declaration, {1}: the entries after it
+// in the other encoding, {2}: that encoding, {3}: the list's
+inline constexpr Message kPastedList{
+    "a second {0} in the middle of the list, as where half a list was pasted from "
+    "another file: {1} entries after it hold values in {2}, unlike the rest of the list, and the host "
+    "shows them garbled; write the pasted entries in {3} and delete this {0}",
+    "リストの途中に2つ目の {0} があります。別のファイルからリストの一部を貼り付けたようです。"
+    "この後の {1} 件のエントリの値が{2}で、リストのほかの部分と文字コードが違い、ホストでは文字化けします。"
+    "貼り付けたエントリを{3}で書き直し、この {0} を削除してください"};
 // {0}: element, {1}: quoted value, {2}: what the host shows (kHostShows...)
 inline constexpr Message kStrayItem{"{0} {1} ({2})", "{0} {1}（{2}）"};
 inline constexpr Message kUtf8Name{"UTF-8", " UTF-8 "};
@@ -143,6 +155,36 @@ inline constexpr Message kCp932Name{"code page 932", "コードページ 932（S
 inline constexpr Message kCp932Missing{
     "{0} {1} holds {2}, which code page 932 lacks: {3}; use another character",
     "{0} {1} にはコードページ 932 にない文字 {2} があります。{3}。別の文字に置き換えてください"};
+// An invisible character, named ({0}: a name with its code point, kNoBreakSpace...).
+inline constexpr Message kCp932MissingInvisible{
+    "{0} {1} holds {2}, an invisible character code page 932 lacks: {3}; {4}",
+    "{0} {1} の{2}があります。目に見えない文字で、コードページ 932 にありません。{3}。{4}"};
+inline constexpr Message kDeleteIt{"delete it", "削除してください"};
+inline constexpr Message kDeleteThem{"delete them", "削除してください"};
+inline constexpr Message kWriteAnOrdinarySpace{"write an ordinary space (U+0020) instead, or delete it",
+                                               "半角スペース（U+0020）に置き換えるか、削除してください"};
+// {0}: a quoted character; {0}: a name (kNoBreakSpace...) with its code point
+inline constexpr Message kVisibleCharacter{"\"{0}\"", "文字「{0}」"};
+inline constexpr Message kCharacterAtStart{"a {0} at the start", "先頭に{0}"};
+inline constexpr Message kCharacterAtEnd{"a {0} at the end", "末尾に{0}"};
+inline constexpr Message kCharacterInside{"a {0}", "途中に{0}"};
+// The same, as what an advice names: "remove the ... at the end", 「末尾の…を消して」.
+inline constexpr Message kTheCharacterAtStart{"the {0} at the start", "先頭の{0}"};
+inline constexpr Message kTheCharacterAtEnd{"the {0} at the end", "末尾の{0}"};
+inline constexpr Message kTheCharacterInside{"the {0}", "途中の{0}"};
+inline constexpr Message kNoBreakSpace{"no-break space", "ノーブレークスペース"};
+inline constexpr Message kIdeographicSpace{"full-width space", "全角スペース"};
+inline constexpr Message kZeroWidthSpace{"zero-width space", "ゼロ幅スペース"};
+inline constexpr Message kByteOrderMarkChar{"byte-order mark", "BOM（バイト順マーク）"};
+inline constexpr Message kZeroWidthNonJoiner{"zero-width non-joiner", "ゼロ幅非接合子"};
+inline constexpr Message kZeroWidthJoiner{"zero-width joiner", "ゼロ幅接合子"};
+inline constexpr Message kWordJoiner{"word joiner (zero width)", "ワードジョイナー（ゼロ幅）"};
+inline constexpr Message kSoftHyphen{"soft hyphen", "ソフトハイフン"};
+inline constexpr Message kNarrowNoBreakSpace{"narrow no-break space", "幅の狭いノーブレークスペース"};
+inline constexpr Message kLineSeparator{"line separator", "行区切り文字"};
+inline constexpr Message kParagraphSeparator{"paragraph separator", "段落区切り文字"};
+inline constexpr Message kOtherWidthSpace{"space of a special width", "特殊な幅のスペース"};
+inline constexpr Message kDirectionMark{"text direction mark", "文字の方向を変える制御文字"};
 inline constexpr Message kArrowNote{" (the one after an arrow is the form code page 932 has)",
                                     "（矢印の右がコードページ 932 にある形です）"};
 inline constexpr Message kCp932Approximated{
@@ -151,15 +193,26 @@ inline constexpr Message kCp932Approximated{
     "{0} {1} にはコードページ 932 にない文字 {2} があり、似た文字に置き換わります。{3}。"
     "リストを表示どおりにするには矢印の右の文字を書いてください"};
 
+// A look-alike where a better form exists: {4}: the character to write, with its code point.
+inline constexpr Message kCp932ApproximatedWrite{
+    "{0} {1} holds {2}, which code page 932 lacks, so a look-alike stands in: {3}; write {4} instead",
+    "{0} {1} にはコードページ 932 にない文字 {2} があり、似た文字に置き換わります。{3}。"
+    "代わりに {4} を書いてください"};
+
 // --- markers and keys -------------------------------------------------------------------
 // {0}: the marker as written, {1}: the line of the entry it belongs to
 inline constexpr Message kMarkerInexact{
     "entry marker {0} is not exactly <GAME>: the plug-in starts no entry here, so what follows "
-    "belongs to the entry at line {1}, and its CRC shows that entry's data; write <GAME> (no "
+    "belongs to the entry at line {1}, and the host shows that entry's data for CRC {2}; write <GAME> (no "
     "attributes, no spaces)",
     "エントリの目印 {0} が <GAME> と完全には一致しません。プラグインはここでエントリを始めないため、"
-    "続く要素は {1} 行目のエントリに属し、その CRC ではそのエントリのデータが表示されます。"
+    "続く要素は {1} 行目のエントリに属し、ホストは CRC {2} で {1} 行目のエントリのデータを表示します。"
     "<GAME> と書いてください（属性や空白なし）"};
+inline constexpr Message kMarkerInexactNoKey{
+    "entry marker {0} is not exactly <GAME>: the plug-in starts no entry here, so what follows "
+    "belongs to the entry at line {1}; write <GAME> (no attributes, no spaces)",
+    "エントリの目印 {0} が <GAME> と完全には一致しません。プラグインはここでエントリを始めないため、"
+    "続く要素は {1} 行目のエントリに属します。<GAME> と書いてください（属性や空白なし）"};
 inline constexpr Message kMarkerInexactFirst{
     "entry marker {0} is not exactly <GAME>: the plug-in starts no entry here, so no entry holds "
     "what follows and every column shows FieldNotFound; write <GAME> (no attributes, no spaces)",
@@ -190,8 +243,16 @@ inline constexpr Message kKeySpace{
     "ROMCRC {0} に空白や改行が含まれます。キーは CRC そのものでなければならず、ホストは見つけられません"};
 // {0}: quoted key, {1}: the character
 inline constexpr Message kKeyNotHex{
-    "ROMCRC {0} holds \"{1}\", which is no hexadecimal digit: the host never asks for such a CRC",
-    "ROMCRC {0} に16進数でない文字「{1}」があります。ホストがこの CRC を尋ねることはありません"};
+    "ROMCRC {0} holds \"{1}\", which is no hexadecimal digit: the host asks only for CRCs of "
+    "hexadecimal digits, so it never finds this entry",
+    "ROMCRC {0} に16進数でない文字「{1}」があります。ホストが尋ねる CRC は16進数だけなので、"
+    "このエントリは見つかりません"};
+// {1}: an invisible character, named, with its place (kCharacterAt...)
+inline constexpr Message kKeyNotHexInvisible{
+    "ROMCRC {0} holds {1}, which is no hexadecimal digit: the host asks only for CRCs of "
+    "hexadecimal digits, so it never finds this entry",
+    "ROMCRC {0} の{1}があります。16進数ではない文字で、ホストが尋ねる CRC は16進数だけなので、"
+    "このエントリは見つかりません"};
 // {0}: quoted key, {1}: digits
 inline constexpr Message kKeyTooLong{
     "ROMCRC {0} has {1} digits: a CRC has at most 8, so no host ever asks for this one",
@@ -231,6 +292,21 @@ inline constexpr Message kEntryInComment{
     "このエントリはコメント <!-- --> の中にありますが、プラグインはコメントを読み飛ばしません。"
     "ホストはこの CRC で今もこのエントリを表示します。消すならエントリごと削除してください"};
 
+// A "<!--" that no "-->" closes. {0}: the entries after it
+inline constexpr Message kCommentUnclosed{
+    "this comment <!-- is never closed, and the plug-in does not skip comments: the host still finds "
+    "the {0} entries after it; delete the entries it was to hide, and close the comment with --> or delete it",
+    "このコメント <!-- は閉じられていません。プラグインはコメントを読み飛ばさないため、この後の {0} 件の"
+    "エントリはホストで今も見つかります。隠すつもりだったエントリを削除し、コメントは --> で閉じるか削除してください"};
+inline constexpr Message kCommentUnclosedEntry{
+    "this comment <!-- is never closed, and the plug-in does not skip comments: the host still finds "
+    "the {0} entry after it; delete the entry it was to hide, and close the comment with --> or delete it",
+    "このコメント <!-- は閉じられていません。プラグインはコメントを読み飛ばさないため、この後の {0} 件の"
+    "エントリはホストで今も見つかります。隠すつもりだったエントリを削除し、コメントは --> で閉じるか削除してください"};
+inline constexpr Message kCommentUnclosedNoEntry{
+    "this comment <!-- is never closed; close it with --> or delete it",
+    "このコメント <!-- は閉じられていません。--> で閉じるか削除してください"};
+
 // --- elements ---------------------------------------------------------------------------
 // {0}: the element names, {1}: the host's columns, {2}: what they show (a result code)
 inline constexpr Message kElementsMissing{
@@ -245,10 +321,15 @@ inline constexpr Message kElementUnclosed{
 inline constexpr Message kElementAttributes{
     "<{0}> carries attributes: the plug-in reads only <{0}> exactly, so the {1} shows {2}; remove them",
     "<{0}> に属性があります。プラグインは <{0}> ちょうどの形しか読まないため、{1}は {2} になります。属性を外してください"};
+// {0}: name, {1}: column, {2}: what it shows, {3}: the tag as written
+inline constexpr Message kElementSpaced{
+    "{3} has white space after its name: the plug-in reads only <{0}> exactly, so the {1} shows {2}; write <{0}>",
+    "{3} はタグ名の後に空白があります。プラグインは <{0}> ちょうどの形しか読まないため、{1}は {2} になります。"
+    "<{0}> と書いてください"};
 inline constexpr Message kElementSelfClosing{
-    "<{0}/> is a self-closing element, which the plug-in does not read: the {1} shows {2}, "
+    "{3} is a self-closing element, which the plug-in does not read: the {1} shows {2}, "
     "not an empty cell; write <{0}></{0}>",
-    "<{0}/> は空要素タグで、プラグインは読みません。{1}は空欄ではなく {2} になります。"
+    "{3} は空要素タグで、プラグインは読みません。{1}は空欄ではなく {2} になります。"
     "<{0}></{0}> と書いてください"};
 // {0}: as written, {1}: the name the plug-in reads, {2}: column, {3}: what it shows
 inline constexpr Message kElementMisspelt{
@@ -291,9 +372,21 @@ inline constexpr Message kWhitespace{
 // {0}: element, {1}: quoted value, {2}: what stands there, {3}: what the host shows
 inline constexpr Message kEntityUnknown{
     "{0} {1}: \"{2}\" is none of the entities the plug-in decodes (&amp; &lt; &gt; &quot; &apos;), "
-    "so it stays as written: {3}; write the character itself, or & as &amp;",
+    "so it stays as written: {3}; write the character itself, or, where the text is meant as written, & as &amp;",
     "{0} {1}: 「{2}」はプラグインが解釈する実体参照（&amp; &lt; &gt; &quot; &apos;）ではないため、"
-    "書いたとおりに残ります。{3}。文字そのものを書くか、& を &amp; にしてください"};
+    "書いたとおりに残ります。{3}。文字そのものを書いてください（書いたとおりに表示したいなら & を &amp; に）"};
+// A numeric character reference, or an HTML entity whose character is known. {4}: the
+// character it stands for (kVisibleCharacter or a name)
+inline constexpr Message kCharReference{
+    "{0} {1}: \"{2}\" is a character reference, which the plug-in does not decode (it decodes only "
+    "&amp; &lt; &gt; &quot; &apos;), so it stays as written: {3}; write {4} itself",
+    "{0} {1}: 「{2}」は文字参照で、プラグインは解釈しません（解釈するのは &amp; &lt; &gt; &quot; &apos; "
+    "の5つだけ）。書いたとおりに残ります。{3}。{4}そのものを書いてください"};
+inline constexpr Message kHtmlEntity{
+    "{0} {1}: \"{2}\" is an HTML entity, which the plug-in does not decode (it decodes only "
+    "&amp; &lt; &gt; &quot; &apos;), so it stays as written: {3}; write {4} itself",
+    "{0} {1}: 「{2}」は HTML の実体参照で、プラグインは解釈しません（解釈するのは &amp; &lt; &gt; "
+    "&quot; &apos; の5つだけ）。書いたとおりに残ります。{3}。{4}そのものを書いてください"};
 // {0}: element, {1}: quoted value, {2}: as written, {3}: what the host shows, {4}: meant
 inline constexpr Message kEntityUnterminated{
     "{0} {1}: \"{2}\" lacks its \";\", so the plug-in does not decode it: {3}; write {4}",
@@ -330,8 +423,8 @@ inline constexpr Message kPriceNotNumeric{
 inline constexpr Message kDateForm{
     "{0} {1} {2}; expected a 4-digit year with 年, optionally a month 1-12 with 月 and a day 1-31 "
     "with 日 (2005年3月5日)",
-    "{0} {1} は{2}。4桁の年と「年」、必要なら 1〜12 の月と「月」、1〜31 の日と「日」で書いてください"
-    "（2005年3月5日）"};
+    "{0} {1} は{2}。2005年3月5日 のように、西暦4桁に「年」、月（1～12）に「月」、日に「日」を付けて"
+    "書いてください（月・日は省略可）"};
 // A sale date whose meaning is plain: {0}: element, {1}: quoted value, {2}: what is shown
 // (kShowsDate / kShowsNoDate), {3}: the date as the plug-in reads it (kShownText), {4}:
 // what to do differently (kDateHints) or ""
@@ -340,9 +433,11 @@ inline constexpr Message kDateFormSuggest{"{0} {1} {2}; write it as {3}{4}",
 inline constexpr Message kDateHints{" ({0})", "（{0}）"};
 inline constexpr Message kHintEra{"the year in the Western calendar", "和暦は西暦で"};
 inline constexpr Message kHintDigits{"ASCII digits", "数字は半角で"};
+// {0}: the character (kCharacterAt...)
+inline constexpr Message kHintSpace{"remove {0}", "{0}を消して"};  // {0}: kTheCharacterAt...
 inline constexpr Message kHintWeekday{"no weekday", "曜日は不要です"};
 // {0}: what the host shows (a cell)
-inline constexpr Message kShowsDate{"shows as the sale date {0}", "発売日が{0}と表示されます"};
+inline constexpr Message kShowsDate{"shows as the sale date {0}", "発売日として{0}と表示されます"};
 inline constexpr Message kShowsNoDate{"gives no sale date: the host shows {0}", "発売日にならず、{0} になります"};
 // {0}: element, {1}: quoted value, {2}: what the host shows
 inline constexpr Message kDateImpossible{
@@ -355,13 +450,19 @@ inline constexpr Message kDateShownWrong{
 // {0}: element, {1}: quoted value, {2}: code, {3}: what is shown (kShowsCountry / kShowsNoCountry)
 inline constexpr Message kCountryEmpty{
     "{0} is empty: the host reads code 0 and {3}; expected a location code from 0 to 25",
-    "{0} が空です。ホストはコード 0 として読み、{3}。0〜25 の地域コードを書いてください"};
+    "{0} が空です。ホストはコード 0 として読み、{3}。0～25 の地域コードを書いてください"};
 inline constexpr Message kCountryNotNumber{
     "{0} {1} is not a number: the host reads code 0 and {3}; expected a location code from 0 to 25",
-    "{0} {1} は数値ではありません。ホストはコード 0 として読み、{3}。0〜25 の地域コードを書いてください"};
+    "{0} {1} は数値ではありません。ホストはコード 0 として読み、{3}。0～25 の地域コードを書いてください"};
+// {2}: the code as it should be written
+inline constexpr Message kCountryFullWidth{
+    "{0} {1} is written in full-width digits, which the host does not read as a number: it reads code 0 "
+    "and {3}; write it in ASCII digits, as {2}",
+    "{0} {1} は全角数字で書かれていて、ホストは数値として読まず、コード 0 として読み、{3}。半角で {2} と"
+    "書いてください"};
 inline constexpr Message kCountryOutside{
     "{0} {1} is code {2}, outside the table: {3}; expected a location code from 0 to 25",
-    "{0} {1} はコード {2} で、表の範囲外です。{3}。0〜25 の地域コードを書いてください"};
+    "{0} {1} はコード {2} で、表の範囲外です。{3}。0～25 の地域コードを書いてください"};
 inline constexpr Message kShowsCountry{"shows the country {0}", "国は {0} と表示されます"};
 inline constexpr Message kShowsNoCountry{"shows no country ({0})", "国は表示されません（{0}）"};
 // {0}: element, {1}: quoted value, {2}: the number, {3}: what is shown, {4}: the dropped text
@@ -371,20 +472,22 @@ inline constexpr Message kCountryTrailing{
 // {3}: what the host shows (kHostShows...)
 inline constexpr Message kYearNotNumber{
     "{0} {1} is not a number: {3}; expected a year from 1850 to 2060",
-    "{0} {1} は数値ではありません。{3}。1850〜2060 の年を書いてください"};
+    "{0} {1} は数値ではありません。{3}。1850～2060 の年を書いてください"};
 inline constexpr Message kYearOutside{
     "{0} {1} is read as {2}, outside 1850-2060: {3}; expected a year from 1850 to 2060",
-    "{0} {1} は {2} と読まれ、1850〜2060 の範囲外です。{3}。1850〜2060 の年を書いてください"};
+    "{0} {1} は {2} と読まれ、1850～2060 の範囲外です。{3}。1850～2060 の年を書いてください"};
 inline constexpr Message kYearTrailing{
     "{0} {1} is read as {2}; the host drops \"{4}\"; write the year alone",
     "{0} {1} は {2} と読まれ、「{4}」は無視されます。年だけを書いてください"};
 // {0}: element, {1}: quoted value, {2}: the first character, {3}: what the host shows
 // (kHostShows...)
 inline constexpr Message kReleaseNumberStart{
-    "{0} {1} starts with \"{2}\", neither a letter nor a digit: {3}; expected a number "
-    "(0123) or a text that starts with a letter or a digit",
-    "{0} {1} は文字でも数字でもない「{2}」で始まります。{3}。数値（0123）か、"
-    "文字または数字で始まるテキストを書いてください"};
+    "{0} {1} starts with \"{2}\", neither an ASCII letter nor an ASCII digit: {3}; expected a number "
+    "(0123) or a text that starts with an ASCII letter or digit; where there is no number, leave the "
+    "element empty: <RELEASENUMBER></RELEASENUMBER>",
+    "{0} {1} は英字・半角数字ではない「{2}」で始まります。{3}。数値（0123）か、"
+    "英字・半角数字で始まるテキストを書いてください。番号がないときは空の要素 "
+    "<RELEASENUMBER></RELEASENUMBER> にしてください"};
 // {0}: element, {1}: quoted value, {2}: the value as it should be written, {3}: what the
 // host shows (kHostShows...)
 inline constexpr Message kReleaseNumberFullWidth{
@@ -427,6 +530,10 @@ inline constexpr Message kSpoolError{
     "失敗しました: {1}。空きを作るか、TMPDIR に別のフォルダーを指定してください\n"};
 inline constexpr Message kSystemTempFolder{"the system's temporary folder", "システムの一時フォルダー"};
 inline constexpr Message kReadError{"quorvel-probe: {0}\n", "quorvel-probe: {0}\n"};
+// What the list's reading met ({0}: the system's reason, in the user's language).
+inline constexpr Message kCannotMakeTemporary{"cannot make a temporary file: {0}", "一時ファイルを作れません: {0}"};
+inline constexpr Message kCannotWriteTemporary{"cannot write the temporary file: {0}", "一時ファイルに書き込めません: {0}"};
+inline constexpr Message kCannotReadAgain{"cannot read the list again: {0}", "リストを読み直せません: {0}"};
 
 // --- --help: the checks ------------------------------------------------------------------
 inline constexpr Message kChecksHeading{
@@ -434,9 +541,9 @@ inline constexpr Message kChecksHeading{
     "an entry), their severity and what they name. An error: the host shows something\n"
     "other than the list means (another entry's data, garbled text, a result code,\n"
     "nothing). A warning: it shows the list as written, though probably not as meant.\n",
-    "--lint の検査: コード (--ignore と、エントリ内の <!-- lint-ignore: CODE --> に指定)、\n"
-    "重大度、内容。error はリストの意図と違うもの (別のエントリのデータ、文字化け、\n"
-    "結果コード、何も出ない) をホストが表示すること、warning は書いたとおりに表示\n"
+    "--lint の検査: コード（--ignore と、エントリ内の <!-- lint-ignore: CODE --> に指定）、\n"
+    "重大度、内容。error はリストの意図と違うもの（別のエントリのデータ、文字化け、\n"
+    "結果コード、何も出ない） をホストが表示すること、warning は書いたとおりに表示\n"
     "されるが意図とは違いそうなことを表します。\n"};
 
 }  // namespace quorvel::probe::msg::lint

@@ -115,14 +115,14 @@ std::vector<PlantedEntry> PlantedEntries() {
       {"year 2061", Game("CCCCCCCC", "2005年", "7", "1", "2061"), {{true, "is read as 2061, outside 1850-2060", 9}}},
       {"a year in words", Game("DDDDDDDD", "2005年", "7", "1", "unknown"), {{true, "is not a number: the host shows BadValue", 9}}},
       {"a release number in brackets", Game("EEEEEEEE", "2005年", "7", "(7)"),
-       {{true, "RELEASENUMBER \"(7)\" starts with \"(\", neither a letter nor a digit", 8}}},
+       {{true, "RELEASENUMBER \"(7)\" starts with \"(\", neither an ASCII letter nor an ASCII digit", 8}}},
       {"a release number with a full-width first character", Game("EFEFEFEF", "2005年", "7", "第3版"),
        {{true, "starts with \"第\"", 8}}},
       {"an entity the plug-in does not decode", Game("FFFFFFFF", "2005年", "7", "1", "2005", "Caf&eacute;"),
-       {{false, "\"&eacute;\" is none of the entities the plug-in decodes", 2}}},
+       {{false, "\"&eacute;\" is an HTML entity, which the plug-in does not decode (it decodes only &amp; &lt; &gt; &quot; &apos;), so it stays as written: the host shows \"Caf&eacute;\"; write \"é\" itself", 2}}},
       {"a bare ampersand, shown as meant", Game("FEFEFEFE", "2005年", "7", "1", "2005", "Rock & Roll"), {}},
       {"a numeric reference", Game("FDFDFDFD", "2005年", "7", "1", "2005", "Caf&#233;"),
-       {{false, "\"&#233;\" is none of the entities the plug-in decodes", 2}}},
+       {{false, "\"&#233;\" is a character reference, which the plug-in does not decode", 2}}},
       {"an attribute on a column element", Replace(Game("12121212"), "<TITLE>", "<TITLE lang=\"ja\">"),
        {{true, "<TITLE> carries attributes", 2}}},
       {"an element that is not closed in its entry", Replace(Game("13131313"), "</TITLE>", ""),
@@ -748,6 +748,160 @@ TEST(Lint, JapaneseAtTheSameLines) {
   for (size_t i = 0; i < static_cast<size_t>(Check::kCount); ++i) {
     const CheckInfo &info = InfoOf(static_cast<Check>(i));
     EXPECT_STRNE(info.help.en, info.help.ja) << info.code;
+  }
+}
+
+// A value of megabytes is never converted whole (memory is bounded by the entry): the
+// columns that read only its start, and a price that may be a number, are judged as the
+// host reads them all the same.
+TEST(Lint, ValuesOfMegabytesAreJudgedAsTheHostReadsThem) {
+  std::string tail;
+  for (size_t i = 0; i < (size_t{1} << 20) / 3 + 10; ++i) tail += "あ";
+  std::string fullWidthDigits;
+  for (size_t i = 0; i < (size_t{1} << 20) / 3 + 10; ++i) fullWidthDigits += "１";
+  const struct Case {
+    const char *element;
+    std::string value;
+    const char *fragment;
+  } cases[] = {
+      {"IM2CRC", fullWidthDigits + "円", "is written as a number, but with full-width digits or separators"},
+      {"IM2CRC", "1 " + std::string(size_t{2} << 20, '9') + "円", "is written as a number with white space in it"},
+      {"IM1CRC", "1998年3月19日" + tail, "gives no sale date: the host shows NoValue"},
+      {"LOCATION", "７" + tail, "write it in ASCII digits, as 7"},
+      {"RELEASENUMBER", "な" + tail, "starts with \"な\", neither an ASCII letter nor an ASCII digit"},
+      {"SAVETYPE", "１９９８" + tail, "write it in ASCII digits, as 1998"},
+  };
+  for (const Case &c : cases) {
+    const std::string open = std::string("<") + c.element + ">", close = std::string("</") + c.element + ">";
+    std::string entry = Game("0A1B2C3D");
+    const size_t begin = entry.find(open) + open.size();
+    entry.replace(begin, entry.find(close) - begin, c.value);
+    const LintResult result = LintList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + entry);
+    bool found = false;
+    for (const Diagnostic &d : result.diagnostics) found = found || d.message.find(c.fragment) != std::string::npos;
+    EXPECT_TRUE(found) << c.element << ": " << c.fragment;
+  }
+}
+
+// One cause, named once where it is: a comment that cuts an entry (a duplicate commented
+// out from inside the entry before it) gives the cut and the commented entry the host
+// still finds, not what the commented entry lacks or holds twice; a comment never closed
+// is named at its "<!--", not at each entry it swallows.
+TEST(Lint, ACommentIsNamedAtItsCause) {
+  const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LIST>\n";
+  const std::string a = Game("0A0A0A0A"), b = Game("0B0B0B0B"), c = Game("0C0C0C0C");
+  // A's first three lines, then the comment holding "</GAME>" and B's first four, then A's rest.
+  auto lines = [](const std::string &text, size_t from, size_t to) {
+    std::string out;
+    size_t at = 0;
+    for (size_t n = 0; at < text.size(); ++n) {
+      const size_t end = text.find('\n', at) + 1;
+      if (n >= from && n < to) out += text.substr(at, end - at);
+      at = end;
+    }
+    return out;
+  };
+  const std::string cut = header + lines(a, 0, 3) + "<!--\n</GAME>\n" + lines(b, 0, 4) + "-->\n" + lines(a, 3, 11) + c;
+  const struct Case {
+    const char *what;
+    std::string list;
+    std::vector<std::pair<Check, size_t>> want;  // code and line
+  } cases[] = {
+      {"an entry cut by a comment", cut, {{Check::kEntryNested, 8}, {Check::kEntryInComment, 8}}},
+      {"a comment never closed", header + a + "<!-- old entries\n" + b + c, {{Check::kEntryInComment, 14}}},
+      {"a comment never closed, no entry after it", header + a + "<!-- old\n", {{Check::kEntryInComment, 14}}},
+      {"closed comments: each entry in one named", header + "<!--\n" + b + "-->\n<!--\n" + c + "-->\n",
+       {{Check::kEntryInComment, 4}, {Check::kEntryInComment, 17}}},
+  };
+  for (const Case &c : cases) {
+    const LintResult result = LintList(c.list);
+    std::vector<std::pair<Check, size_t>> got;
+    std::string all;
+    for (const Diagnostic &d : result.diagnostics) {
+      got.emplace_back(d.check, d.line);
+      all += std::to_string(d.line) + ": " + d.message + "\n";
+    }
+    EXPECT_EQ(got, c.want) << c.what << "\n" << all;
+  }
+  // Half a list pasted from a code-page-932 file, its declaration and root along: named
+  // once at that declaration, not at each entry it brought; in the same encoding, nothing.
+  const std::string pasted = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<LIST>\n" + Game("0D0D0D0D") + Game("0E0E0E0E");
+  const LintResult other = LintList(header + a + b + c + platform::Utf8ToCp932Portable(pasted));
+  ASSERT_EQ(other.diagnostics.size(), 1u);
+  EXPECT_EQ(other.diagnostics[0].check, Check::kEncodingStray);
+  EXPECT_EQ(other.diagnostics[0].line, 36u);
+  EXPECT_NE(other.diagnostics[0].message.find("2 entries after it hold values in code page 932"), std::string::npos)
+      << other.diagnostics[0].message;
+  EXPECT_TRUE(LintList(header + a + b + c + pasted).diagnostics.empty());
+  const LintResult rootOnly = LintList(header + a + b + c + platform::Utf8ToCp932Portable("<LIST>\n" + Game("0D0D0D0D")));
+  ASSERT_EQ(rootOnly.diagnostics.size(), 1u);
+  EXPECT_EQ(rootOnly.diagnostics[0].line, 36u);
+  EXPECT_NE(rootOnly.diagnostics[0].message.find("a second <LIST> in the middle of the list"), std::string::npos)
+      << rootOnly.diagnostics[0].message;
+  const LintResult swallowed = LintList(header + a + "<!-- old entries\n" + b + c);
+  ASSERT_EQ(swallowed.diagnostics.size(), 1u);
+  EXPECT_NE(swallowed.diagnostics[0].message.find("this comment <!-- is never closed, and the plug-in does not skip "
+                                                  "comments: the host still finds the 2 entries after it"),
+            std::string::npos) << swallowed.diagnostics[0].message;
+}
+
+// How a maintainer reads the messages: an invisible character is named with its place and
+// what to do, a reference by the character it stands for, a number in full-width digits by
+// what to write; and no message carries a character code page 932 lacks (〜 U+301C).
+TEST(Lint, MessagesNameWhatAMaintainerCannotSee) {
+  const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const struct Case {
+    std::string entry;
+    const char *en;  // a part of the English message
+    const char *ja;  // a part of the Japanese one
+  } cases[] = {
+      {Game("01010101", "2005年3月5日", "7", "0123", "2005", "Star\u00A0Caravan"),
+       "holds a no-break space (U+00A0), an invisible character code page 932 lacks: the host shows \"Star?Caravan\"; "
+       "write an ordinary space (U+0020) instead, or delete it",
+       "の途中にノーブレークスペース (U+00A0)があります。目に見えない文字で"},
+      {Game("02020202", "2005年3月5日", "7", "0123", "2005", "\u200BStar"), "a zero-width space (U+200B) at the start",
+       "の先頭にゼロ幅スペース (U+200B)があります。目に見えない文字で、コードページ 932 にありません。ホストには「?Star」と表示されます。削除してください"},
+      {Game("03030303", "2005年3月5日", "7", "0123", "2005", "Star\uFEFF"), "a byte-order mark (U+FEFF) at the end",
+       "の末尾にBOM（バイト順マーク） (U+FEFF)があります"},
+      {Game("\u30000404040"), "holds a full-width space (U+3000) at the start, which is no hexadecimal digit: the host asks only "
+       "for CRCs of hexadecimal digits, so it never finds this entry",
+       "の先頭に全角スペース (U+3000)があります。16進数ではない文字で、ホストが尋ねる CRC は16進数だけなので、このエントリは見つかりません"},
+      {Game("05050505", "2005年3月5日", "7", "なし"), "where there is no number, leave the element empty",
+       "は英字・半角数字ではない「な」で始まります。ホストでは BadValue になります。数値（0123）か、英字・半角数字で始まるテキストを書いてください。"
+       "番号がないときは空の要素 <RELEASENUMBER></RELEASENUMBER> にしてください"},
+      {Replace(Game("06060606"), "<TITLE>", "<TITLE >"), "<TITLE > has white space after its name",
+       "<TITLE > はタグ名の後に空白があります"},
+      {Replace(Replace(Game("07070707"), "<TITLE>星の旅</TITLE>", "<TITLE />"), "</GAME>", "</GAME>"),
+       "<TITLE /> is a self-closing element", "<TITLE /> は空要素タグで"},
+      {Replace(Game("08080808"), "1,980円", "\u00A51,980"), "write ￥ (U+FFE5) instead", "代わりに ￥ (U+FFE5) を書いてください"},
+      {Game("09090909", "1998年3月19日\u3000"), "write it as \"1998年3月19日\" (remove the full-width space (U+3000) at the end)",
+       "「1998年3月19日」と書いてください（末尾の全角スペース (U+3000)を消して）"},
+      {Game("0A0A0A0A", "2005年3月5日", "7", "0123", "2005", "x&hellip;"), "write \"…\" itself",
+       "「&hellip;」は HTML の実体参照で"},
+      {Game("0B0B0B0B", "2005年3月5日", "7", "0123", "2005", "x&#160;y"),
+       "is a character reference, which the plug-in does not decode",
+       "は文字参照で、プラグインは解釈しません（解釈するのは &amp; &lt; &gt; &quot; &apos; の5つだけ）。書いたとおりに残ります。"
+       "ホストには「x&#160;y」と表示されます。ノーブレークスペース (U+00A0)そのものを書いてください"},
+      {Game("0C0C0C0C", "1998春"), "expected a 4-digit year with 年",
+       "は発売日にならず、NoValue になります。2005年3月5日 のように、西暦4桁に「年」、月（1～12）に「月」、日に「日」を付けて書いてください（月・日は省略可）"},
+      {Game("0D0D0D0D", "2005年3月5日", "７"), "is written in full-width digits, which the host does not read as a number: it "
+       "reads code 0 and shows the country (E); write it in ASCII digits, as 7",
+       "LOCATION \"７\" は全角数字で書かれていて、ホストは数値として読まず、コード 0 として読み、国は (E) と表示されます。半角で 7 と書いてください"},
+      {Game("0E0E0E0E", "2005年3月5日", "7", "0123", "１９９８"), "written in full-width digits", "半角で 1998 と書いてください"},
+  };
+  for (const Case &c : cases) {
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      SetLanguage(language);
+      const LintResult result = LintList(header + c.entry);
+      SetLanguage(Language::kEnglish);
+      const char *want = language == Language::kEnglish ? c.en : c.ja;
+      std::string all;
+      for (const Diagnostic &d : result.diagnostics) {
+        all += d.message + "\n";
+        EXPECT_EQ(d.message.find("\xE3\x80\x9C"), std::string::npos) << d.message;  // 〜
+      }
+      EXPECT_NE(all.find(want), std::string::npos) << "want: " << want << "\ngot:\n" << all;
+    }
   }
 }
 

@@ -38,39 +38,29 @@ TEST(FindKeyTexts, Table) {
       {"opening tags that share one '>'", "<ROMCRC <ROMCRC a=\"1\" <ROMCRC >7</ROMCRC>", {"7"}},
       {"a run of opening tags never closed", "<GAME><ROMCRC <ROMCRC <ROMCRC ><", {}},
       {"a '<' inside the opening tag", "<ROMCRC a=\"<\">1</ROMCRC><ROMCRC>2</ROMCRC>", {"1", "2"}},
+      // The plug-in matches ">CRC</ROMCRC>": whatever opened it, and from the last '>'.
+      {"a misspelt opening tag", "<GAME><ROMCR>5A17C0DE</ROMCRC></GAME>", {"5A17C0DE"}},
+      {"an attribute holding '>'", "<GAME><ROMCRC note=\"a>b\">6B28D1EF</ROMCRC></GAME>", {"6B28D1EF"}},
+      {"a closing tag alone after the marker", "<GAME>0A1B2C3D</ROMCRC>", {"0A1B2C3D"}},
   };
   for (const Case &c : cases) EXPECT_EQ(FindKeyTexts(c.text), c.keys) << c.what;
 }
 
-// The scan as first written, each candidate searched afresh: plainly right and quadratic
-// on a run of unclosed opening tags. The remembered searches must give the same keys at
-// the same places on any mix of the pieces a list is made of.
+// The plug-in's rule read plainly: every "</ROMCRC>" (any letter case) with a '>' before
+// it makes the key from that '>' to it. The table's keys, read by the list doctor's entry
+// reader, must be these, at the same places, on any mix of the pieces a list is made of.
 std::vector<std::string> PlainKeyTexts(const std::string &text, std::vector<size_t> *offsets) {
   auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  auto at = [&](size_t pos, const char *word) {
-    for (size_t k = 0; word[k] != '\0'; ++k) {
-      if (pos + k >= text.size() || upper(text[pos + k]) != word[k]) return false;
-    }
-    return true;
-  };
   std::vector<std::string> keys;
   offsets->clear();
-  for (size_t pos = 0; (pos = text.find('<', pos)) != std::string::npos;) {
-    if (!at(pos, "<ROMCRC")) {
-      ++pos;
-      continue;
-    }
-    const size_t after = pos + 7;
-    pos = after;
-    if (after >= text.size() || !std::strchr("> \t\r\n", text[after]) || text[after] == '\0') continue;
-    const size_t open = text.find('>', after);
-    if (open == std::string::npos) break;
-    const size_t close = text.find('<', open + 1);
-    if (close == std::string::npos) break;
-    if (!at(close, "</ROMCRC>")) continue;
-    keys.push_back(text.substr(open + 1, close - open - 1));
-    offsets->push_back(open + 1);
-    pos = close;
+  for (size_t pos = text.find("</"); pos != std::string::npos; pos = text.find("</", pos + 1)) {
+    bool closing = pos + 9 <= text.size();
+    for (size_t k = 0; closing && k < 9; ++k) closing = upper(text[pos + k]) == "</ROMCRC>"[k];
+    if (!closing || pos == 0) continue;
+    const size_t gt = text.rfind('>', pos - 1);
+    if (gt == std::string::npos) continue;
+    keys.push_back(text.substr(gt + 1, pos - gt - 1));
+    offsets->push_back(gt + 1);
   }
   return keys;
 }

@@ -152,6 +152,26 @@ TEST(ListStream, CountsTheEntriesANulHidesUpToTheLimit) {
   std::remove(path.c_str());
 }
 
+// A regular file is counted to the size it had when it was opened: a list still being
+// written (a download, a log) grows while it is read, and what came after is not counted.
+TEST(ListStream, CountsAfterANulNoFurtherThanTheFilesSize) {
+  const std::string path = WriteTemp(std::string("<GAME>a") + '\0' + "<GAME>b");
+  FileSource source;
+  std::string error;
+  ASSERT_TRUE(source.Open(path, &error)) << error;
+  std::FILE *more = std::fopen(path.c_str(), "ab");
+  ASSERT_NE(more, nullptr);
+  for (int i = 0; i < 1000; ++i) std::fputs("<GAME>grown", more);
+  std::fclose(more);
+  LintCounts counts;
+  std::string message;
+  EXPECT_TRUE(Lint(source, {}, [&](const Diagnostic &d) {
+    if (d.check == Check::kNulByte) message = d.message;
+  }, &counts, &error)) << error;
+  EXPECT_NE(message.find("(the 1 entry after it is never read)"), std::string::npos) << message;
+  std::remove(path.c_str());
+}
+
 // The doctor and the table stop at the same point: the text before the first NUL may
 // hold up to the limit, whatever the blocks and wherever the NUL falls in one.
 TEST(ListStream, TheTablesLimitAndNulRule) {

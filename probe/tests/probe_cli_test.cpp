@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -681,6 +682,15 @@ TEST(ProbeCli, SpeaksTheUsersLanguage) {
        "quorvel-probe: " + kUtf8Sample + " に CRC 12345678 のエントリはありません (crc-kind 0)\n", ""},
       {ja, {"--crc", "3F1A0C27", kUtf8Sample}, 0, "", "プラグイン: Harnet氏の"},
       {ja, {"--plugin", kUtf8Sample, kUtf8Sample}, 3, "quorvel-probe: " + kUtf8Sample + " をロードできません: ", ""},
+      // The system's reasons in the user's language, from every command that meets them.
+      {ja, {"--lint", missing}, 3, "quorvel-probe: " + missing + " を開けません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--lint", kSamples}, 3, "quorvel-probe: " + kSamples + " を読み込めません: ディレクトリです\n", ""},
+      {ja, {kSamples}, 3, "quorvel-probe: " + kSamples + " を読み込めません: ディレクトリです\n", ""},
+      {ja, {"--fix", missing, "--output", missing + ".fixed"}, 3, "quorvel-probe: " + missing + " を開けません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--fix", kSamples + "/lint-mistakes.xml", "--output", missing + "/fixed.xml"}, 4,
+       "quorvel-probe: " + missing + "/fixed.xml に書き込めません: ファイルやディレクトリがありません\n", ""},
+      {ja, {"--plugin", missing, kUtf8Sample}, 3,
+       "quorvel-probe: " + missing + " をロードできません: ファイルやディレクトリがありません\n", ""},
   };
   for (const Case &c : cases) {
     const Outcome o = RunProbe(Invocation{c.args, c.env, "", 0});
@@ -781,6 +791,41 @@ TEST(ProbeCli, ReadsUpToTheFirstNulAndSaysSo) {
   const Outcome ja = RunProbe(Invocation{{"/dev/zero"}, {"LANG=ja_JP.UTF-8"}, "", kHangSeconds});
   EXPECT_NE(ja.err.find("quorvel-probe: 警告: /dev/zero のオフセット 0 に NUL バイトがあります。"),
             std::string::npos) << ja.err;
+}
+
+// The doctor reads a stream (a device, a pipe) only a little way past a NUL: /dev/zero and
+// a pipe that never closes end at once, with the errors a file of zeros gets; entries seen
+// in what was read are a lower bound.
+TEST(ProbeCli, LintEndsAtOnceOnAnEndlessStream) {
+  const std::string zeros = Scratch("zeros.xml");
+  WriteFile(zeros, std::string(3 << 20, '\0'));
+  auto codes = [](const Outcome &o, const std::string &name) {
+    std::string shown = o.out;
+    for (size_t at = shown.find(name); at != std::string::npos; at = shown.find(name, at)) shown.replace(at, name.size(), "LIST");
+    const size_t note = shown.find(" (no entry follows it)");
+    if (note != std::string::npos) shown.erase(note, std::strlen(" (no entry follows it)"));
+    return shown;
+  };
+  const Outcome file = RunProbe({"--lint", zeros});
+  const Outcome device = RunProbe(Invocation{{"--lint", "/dev/zero"}, {"LANG=C"}, "", 10});
+  EXPECT_EQ(device.status, file.status) << device.err;
+  EXPECT_EQ(codes(device, "/dev/zero"), codes(file, zeros));
+  EXPECT_NE(file.out.find("[nul-byte]"), std::string::npos) << file.out;
+
+  const std::string errPath = Scratch("probe_cli_endless_stderr.txt");
+  const std::string command = "{ printf '<GAME>a\\0'; yes '<GAME>'; } | env -u LC_ALL -u LC_MESSAGES LANG=C timeout -s KILL 10 " +
+                              Quote(QUORVEL_PROBE) + " --lint /dev/stdin 2>" + Quote(errPath);
+  std::FILE *pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+  const int wait = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 1) << out << ReadFile(errPath);
+  EXPECT_NE(out.find("entries after it are never read)"), std::string::npos) << out;
+  EXPECT_NE(out.find("(at least "), std::string::npos) << out;
+  std::remove(zeros.c_str());
 }
 
 TEST(ProbeCli, AFailedWriteHasAStatusOfItsOwn) {
