@@ -13,7 +13,7 @@
 set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
-        libclang-rt-14-dev valgrind locales time)
+        libclang-rt-14-dev valgrind locales time patch)
 # Both thread models of the 32-bit compiler: win32 builds the shipped DLLs (nothing newer
 # than Windows XP imported), posix the GoogleTest programs (std::mutex).
 mingw=(g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
