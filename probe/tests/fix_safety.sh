@@ -168,12 +168,19 @@ context="SIGINT with --output -"
 interrupt INT 'quorvel-fix-*' "$probe" --fix big.xml --output - > /dev/null 2>&1
 only list.xml kept.xml fixed.xml big.xml
 context="SIGINT reading a piped list"
+# The test holds the pipe open after a part of the list: the probe is still reading it
+# when the signal comes, however slowly this machine runs.
 mkfifo pipe
-cat big.xml big.xml big.xml > pipe 2> /dev/null &
-writer=$!
-interrupt INT 'quorvel-list-*' "$probe" --fix pipe --output fixed.xml > /dev/null 2>&1
-kill $writer 2> /dev/null  # should the probe never have opened the pipe
-wait $writer 2> /dev/null
+"$probe" --fix pipe --output fixed.xml > /dev/null 2>&1 &
+pid=$!
+exec 5> pipe
+cat big.xml >&5
+wait_for 'quorvel-list-*' || fail "$context: no copy of the list appeared"
+kill -INT $pid
+wait $pid
+status=$?
+exec 5>&-
+[ $status -gt 128 ] || fail "$context: exit $status, not ended by the signal"
 rm -f pipe
 [ "$(cat fixed.xml)" = "old content" ] || fail "$context: FIXED changed ($(head -c 40 fixed.xml))"
 only list.xml kept.xml fixed.xml big.xml
