@@ -186,10 +186,15 @@ rm -f pipe
 only list.xml kept.xml fixed.xml big.xml
 set +m
 
-# And once complete, FIXED is the corrected list in place.
+# And once complete, FIXED is the corrected list in place; what --ignore left out is
+# counted, as --lint counts it, in both languages.
 context="a run to its end"
 "$probe" --fix list.xml --output fixed.xml > /dev/null 2>&1
 cmp -s fixed.xml "$samples/../probe/tests/expected/lint-mistakes.fixed.xml" || fail "$context: FIXED is not the corrected list"
+"$probe" --lang en --fix --ignore element-missing list.xml --output fixed.xml 2>&1 > /dev/null |
+  grep -q '^fixed.xml: left to fix by hand: .* (1 left out by --ignore or lint-ignore)$' || fail "$context: --ignore not counted"
+"$probe" --lang ja --fix --ignore element-missing list.xml --output fixed.xml 2>&1 > /dev/null |
+  grep -q '（--ignore または lint-ignore で除外 1 件）$' || fail "$context: --ignore not counted (ja)"
 only list.xml kept.xml fixed.xml big.xml
 
 rm -rf "$scratch"
