@@ -264,17 +264,25 @@ int RunFix(const Options &options) {
     return kExitWriteFailed;
   }
 
-  // FIXED is in place: now the diff, whole lines at a time (a console takes whole
-  // characters).
+  // FIXED is in place: now the diff. A file or a pipe takes it a block at a time, as
+  // the bytes come (one line may be the whole list); a console whole lines, which are
+  // short there, as it takes whole characters only.
   bool diffWritten = true;
   std::string pending;
   diffText.ForEachBlock([&](std::string_view block) {
     if (!diffWritten) return;
-    pending.append(block);
-    const size_t end = pending.rfind('\n');
-    if (end == std::string::npos || pending.size() < kFlushAt) return;
-    diffWritten = WriteUtf8(Stream::Out, pending.substr(0, end + 1));
-    pending.erase(0, end + 1);
+    if (!toTerminal) {
+      diffWritten = WriteUtf8(Stream::Out, std::string(block));
+      return;
+    }
+    const size_t end = block.rfind('\n');
+    if (end == std::string_view::npos) {
+      pending.append(block);
+      return;
+    }
+    pending.append(block.substr(0, end + 1));
+    diffWritten = WriteUtf8(Stream::Out, pending);
+    pending.assign(block.substr(end + 1));
   });
   if (diffWritten && !pending.empty()) diffWritten = WriteUtf8(Stream::Out, pending);
   if (!diffWritten || diffText.failed()) return OutputFailed();
