@@ -181,7 +181,8 @@ bool OutputFile::Open(const std::string &path) {
   const size_t slash = target_.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::FILE *file = temporary_.Create(folder, "." + name + ".quorvel-");
+  // Named after FIXED where that leaves the name within the longest a folder takes.
+  std::FILE *file = temporary_.Create(folder, name.size() > 200 ? ".quorvel-" : "." + name + ".quorvel-");
   if (file == nullptr) return false;
   // The new FIXED has the old one's permissions, or a new file's (mkstemp's are 0600).
   mode_t mode = exists ? status.st_mode & 07777 : 0;
