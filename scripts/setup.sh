@@ -13,7 +13,7 @@
 set -euo pipefail
 
 native=(cmake g++ make python3 googletest libgtest-dev libbenchmark-dev clang
-        libclang-rt-14-dev valgrind locales time)
+        libclang-rt-14-dev valgrind locales time patch)
 # A real client for the language server's tests: Neovim's built-in LSP client.
 clients=(neovim)
 # Both thread models of the 32-bit compiler: win32 builds the shipped DLLs (nothing newer

@@ -18,6 +18,7 @@
 
 #include "fix/list_fixer.h"
 #include "fix/output_file.h"
+#include "messages/system_reason.h"
 #include "fix/unified_diff.h"
 #include "host/exit_status.h"
 #include "host/host_fill.h"
@@ -465,7 +466,7 @@ class ReportMaker {
         if (got < sizeof block) break;
       }
       if (file != nullptr) std::fclose(file);
-      if (!ok) return Unreadable(source, SanitizeUtf8(options_.listPath) + ": " + std::strerror(errno), status);
+      if (!ok) return Unreadable(source, SanitizeUtf8(options_.listPath) + ": " + ErrnoReason(errno != 0 ? errno : EIO), status);
     }
     summary_.fixedEmbedded = fits;
     return true;
@@ -714,29 +715,26 @@ int WriteReport(const Options &options, const std::string &outputPath) {
   if (!maker.Prepare(&status)) return status;
 
   const bool toStandardOutput = outputPath == "-";
-  // Only a file this run made is removed when the page fails: never one that was there
-  // (a device such as /dev/full, or a file of the user's).
-  bool existed = false;
-  if (!toStandardOutput) {
-    if (std::FILE *there = OpenForReading(outputPath)) {
-      existed = true;
-      std::fclose(there);
-    }
-  }
-  std::FILE *out = toStandardOutput ? fix::BinaryStandardOutput() : fix::OpenForWriting(outputPath);
-  if (out == nullptr) {
-    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), SystemTextToUtf8(std::strerror(errno))}));
+  // The page is written beside REPORT.html and takes its place only once complete, as
+  // --fix writes FIXED: a failed or interrupted run leaves the old report, or nothing.
+  fix::OutputFile output;
+  if (!toStandardOutput && !output.Open(outputPath)) {
+    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), ErrnoReason(errno != 0 ? errno : EIO)}));
     return kExitWriteFailed;
   }
+  std::FILE *out = toStandardOutput ? fix::BinaryStandardOutput() : output.file();
   Sink sink(out);
   const bool made = maker.Write(&sink, &status);
   const bool written = sink.Flush();
-  if (!toStandardOutput) std::fclose(out);
   if (!made || !written) {
-    if (!toStandardOutput && !existed) fix::RemoveFile(outputPath);  // half a page is no report
+    output.Abandon();
     if (!made) return status;
     if (toStandardOutput) return OutputFailed();
-    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), SystemTextToUtf8(std::strerror(sink.error()))}));
+    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), ErrnoReason(sink.error())}));
+    return kExitWriteFailed;
+  }
+  if (!toStandardOutput && !output.Commit()) {
+    WriteUtf8(Stream::Err, Say(m::kCannotWrite, {TerminalText(outputPath), ErrnoReason(errno != 0 ? errno : EIO)}));
     return kExitWriteFailed;
   }
   if (!toStandardOutput) WriteUtf8(Stream::Err, Say(m::kWrittenTo, {listName, TerminalText(outputPath)}));

@@ -364,11 +364,13 @@ TEST(Fix, DiffCountsLinesAsAnEditorDoes) {
   const std::string diff = DiffOf({{"a\r", "a\r"}, {"\nb\rc\r\n", "\nb\rc\r\n"}, {"d", "D"}});
   EXPECT_EQ(diff, "--- a.xml\n+++ b.xml\n@@ -1,4 +1,4 @@\n a\n b\n c\n-d\n\\ No newline at end of file\n"
                   "+D\n\\ No newline at end of file\n");
-  // A line too long to show whole (a list written on one line) is shown cut.
+  // A line too long to show whole (a list written on one line) is shown cut, its change
+  // past the cut still shown.
   const std::string longLine(200000, 'x');
   const std::string cut = DiffOf({{longLine, longLine}, {"a", "b"}, {longLine + "\n", longLine + "\n"}});
   EXPECT_LT(cut.size(), 2 * 70000u);
-  EXPECT_NE(cut.find(" [...]a\n+"), std::string::npos);
+  EXPECT_NE(cut.find(" [...]a [...]\n+"), std::string::npos);
+  EXPECT_NE(cut.find(" [...]b [...]\n"), std::string::npos);
   // A line added at the very top.
   EXPECT_EQ(DiffOf({{"", "<?xml?>\n"}, {"x\n", "x\n"}}), "--- a.xml\n+++ b.xml\n@@ -1 +1,2 @@\n+<?xml?>\n x\n");
   EXPECT_EQ(DiffOf({{"", "<?xml?>\n"}}), "--- a.xml\n+++ b.xml\n@@ -0,0 +1 @@\n+<?xml?>\n");
