@@ -171,7 +171,7 @@ int RunFix(const Options &options) {
         out.Write(text);
         if (spool) spool->Write(text);
       },
-      toStandardOutput ? nullptr : &diff, &fixCounts, &error, &listUtf8);
+      toStandardOutput ? nullptr : &diff, &fixCounts, &error, &listUtf8, settings);
   const size_t corrections = fixCounts.corrections;
   const uint64_t read = fixCounts.bytesRead;
   if (!fixed) {

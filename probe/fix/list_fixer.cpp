@@ -1,110 +1,207 @@
-// list_fixer.cpp - the pieces of a list through the fixes, the declaration first.
+// list_fixer.cpp - --fix as the doctor's fix-its applied: lint, apply, read again.
+//
+// No code here knows a mistake. Each pass runs the list doctor and applies the fix-its of
+// the diagnostics it shows (those --ignore and lint-ignore comments silence are not
+// shown, so not applied); a corrected marker can reveal an entry, so the result is read
+// again until a pass finds nothing more to apply. A list the doctor finds clean is
+// therefore copied as it is, and a second run finds nothing to do.
 #include "fix/list_fixer.h"
 
-#include <optional>
-
-#include "fix/declaration_fix.h"
-#include "fix/entry_fixes.h"
-#include "lint/lint_text.h"
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
 
 namespace quorvel::probe::fix {
 namespace {
 
-// The list's pieces as the corrected list will have them, for judging its encoding: its
-// markup and values corrected, each value in its own encoding (no value converted), and
-// split where a corrected marker begins an entry. So the encoding is judged on the values
-// as they will be (one written in full-width digits is ASCII once fixed, and counts for
-// neither encoding), and a second run judges alike.
-class MeantPieces : public lint::PieceSource {
+using lint::Edit;
+
+// A corrected list is read again at most this many times: each pass applies what the
+// one before made visible (an entry behind a corrected marker, a value behind a
+// corrected tag), and a mistake needs at most a few such steps.
+constexpr int kPasses = 4;
+
+// The edits of one pass: each diagnostic's fix-its are its one correction, applied whole
+// or not at all; one that touches bytes an earlier one changes waits for the next pass,
+// which finds it again on the corrected text.
+class PassEdits {
  public:
-  explicit MeantPieces(lint::PieceSource &source) : source_(source) {}
-  bool Next(lint::Piece *piece, std::string *error) override {
-    if (next_ >= starts_.size()) {
-      if (!source_.Next(&whole_, error)) return false;
-      text_ = Applied(whole_.text, FixPiece(whole_, &inComment_, ValueEncoding::kOwn));
-      starts_ = {0};
-      line_ = whole_.line;
-      counted_ = 0;
-      // A marker corrected at the very start of the text before the first entry begins
-      // an entry too: that text is then empty.
-      for (size_t lt = text_.find('<', whole_.marked ? 1 : 0); lt != std::string::npos; lt = text_.find('<', lt + 1)) {
-        if (lint::IsMarkerAt(text_, lt)) starts_.push_back(lt);
-      }
-      next_ = 0;
+  void Offer(const lint::Diagnostic &diagnostic) {
+    if (diagnostic.fixes.empty()) return;
+    // A fix-it whose own edits clash is no one correction: none of it is made.
+    std::vector<Edit> edits = diagnostic.fixes;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
+    for (size_t k = 0; k < edits.size(); ++k) {
+      if (Clashes(edits[k])) return;
+      if (k > 0 && (edits[k].begin == edits[k - 1].begin || edits[k].begin < edits[k - 1].end)) return;
     }
-    const size_t begin = starts_[next_];
-    const size_t end = next_ + 1 < starts_.size() ? starts_[next_ + 1] : text_.size();
-    *piece = whole_;
-    piece->text = std::string_view(text_).substr(begin, end - begin);
-    piece->offset = whole_.offset + begin;
-    // Counted on from the previous part, so that many parts cost no more than one.
-    line_ += lint::CountLineBreaks(std::string_view(text_).substr(counted_, begin - counted_));
-    counted_ = begin;
-    piece->line = line_;
-    piece->marked = next_ > 0 || whole_.marked;
-    ++next_;
-    return true;
+    for (Edit &edit : edits) taken_.emplace(edit.begin, std::move(edit));
+    ++corrections_;
   }
-  bool Rewind(std::string *error) override {
-    starts_.clear();
-    next_ = 0;
-    inComment_ = false;
-    return source_.Rewind(error);
+  // The edits up to `end` (offsets in the text), in order, taken out of the pass.
+  std::vector<Edit> Until(uint64_t end) {
+    std::vector<Edit> out;
+    while (!taken_.empty() && taken_.begin()->second.end <= end) {
+      out.push_back(std::move(taken_.begin()->second));
+      taken_.erase(taken_.begin());
+    }
+    return out;
   }
-  bool SawNul() const override { return source_.SawNul(); }
-  size_t NulLine() const override { return source_.NulLine(); }
-  // The input past the NUL is --fix's to copy, not to read here.
-  std::optional<uint64_t> MarkersAfterNul() override { return std::nullopt; }
-  std::string_view Head() const override { return source_.Head(); }
+  size_t corrections() const { return corrections_; }
 
  private:
-  lint::PieceSource &source_;
-  lint::Piece whole_;
-  std::string text_;
-  std::vector<size_t> starts_;
-  size_t next_ = 0;
-  bool inComment_ = false;
-  size_t line_ = 1, counted_ = 0;  // the line of text_[counted_]
+  // Two edits clash where they share a byte or begin at one place (which goes first
+  // would be a guess). The taken ones are apart, so the neighbours on each side tell.
+  bool Clashes(const Edit &edit) const {
+    const auto next = taken_.upper_bound(edit.begin);
+    if (next != taken_.end() && next->second.begin < edit.end) return true;
+    if (next == taken_.begin()) return false;
+    const Edit &before = std::prev(next)->second;
+    return before.begin == edit.begin || before.end > edit.begin;
+  }
+  std::multimap<uint64_t, Edit> taken_;
+  size_t corrections_ = 0;
 };
+
+// A piece's text with the edits that fall in it made (edits in file offsets).
+void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, std::string *out) {
+  uint64_t at = piece.offset;
+  for (const Edit &edit : edits) {
+    out->append(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
+    out->append(edit.replacement);
+    at = edit.end;
+  }
+  out->append(piece.text.substr(static_cast<size_t>(at - piece.offset)));
+}
+
+// Edits made on a text that `first` made of the original, as edits of the original: an
+// edit of the second pass that touches one of the first becomes one edit with it.
+std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit> &second, std::string_view middle) {
+  std::vector<Edit> out;
+  size_t i = 0, j = 0;
+  int64_t delta = 0;  // a position in `middle` less the original position, after first[0..i)
+  constexpr uint64_t kNone = UINT64_MAX;
+  auto startOfFirst = [&](size_t k) { return static_cast<uint64_t>(static_cast<int64_t>(first[k].begin) + delta); };
+  while (i < first.size() || j < second.size()) {
+    const uint64_t a = i < first.size() ? startOfFirst(i) : kNone;
+    const uint64_t b = j < second.size() ? second[j].begin : kNone;
+    const uint64_t begin = std::min(a, b);
+    const uint64_t originalBegin = static_cast<uint64_t>(static_cast<int64_t>(begin) - delta);
+    uint64_t end = begin;
+    std::vector<const Edit *> inside;  // the second pass's edits in the group
+    for (;;) {
+      if (i < first.size() && startOfFirst(i) <= end && (j >= second.size() || startOfFirst(i) <= second[j].begin)) {
+        const Edit &e = first[i];
+        end = std::max<uint64_t>(end, startOfFirst(i) + e.replacement.size());
+        delta += static_cast<int64_t>(e.replacement.size()) - static_cast<int64_t>(e.end - e.begin);
+        ++i;
+      } else if (j < second.size() && second[j].begin <= end) {
+        end = std::max<uint64_t>(end, second[j].end);
+        inside.push_back(&second[j]);
+        ++j;
+      } else {
+        break;
+      }
+    }
+    std::string replacement;
+    uint64_t at = begin;
+    for (const Edit *e : inside) {
+      replacement.append(middle.substr(static_cast<size_t>(at), static_cast<size_t>(e->begin - at)));
+      replacement.append(e->replacement);
+      at = e->end;
+    }
+    replacement.append(middle.substr(static_cast<size_t>(at), static_cast<size_t>(end - at)));
+    out.push_back({originalBegin, static_cast<uint64_t>(static_cast<int64_t>(end) - delta), std::move(replacement)});
+  }
+  return out;
+}
+
+// One pass of the doctor over `source`: its fix-its chosen, and (where `text` is given)
+// the text with them made.
+bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, std::vector<Edit> *edits,
+             size_t *corrections, std::string *text, std::string *error) {
+  PassEdits pass;
+  lint::LintCounts counts;
+  const bool ok = lint::Lint(
+      source, settings, [&pass](const lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
+      [&](const lint::Piece &piece) {
+        std::vector<Edit> made = pass.Until(piece.offset + piece.text.size());
+        if (text != nullptr) Apply(piece, made, text);
+        for (Edit &edit : made) edits->push_back(std::move(edit));
+      });
+  // Fix-its past the last piece (none is made there) are dropped with it.
+  *corrections += pass.corrections();
+  return ok;
+}
 
 }  // namespace
 
 bool FixList(lint::PieceSource &source, const std::function<void(std::string_view)> &write, UnifiedDiff *diff,
-             FixCounts *counts, std::string *error, bool *listUtf8Out) {
-  lint::ListFacts facts;
-  MeantPieces meant(source);
-  if (!lint::GatherFacts(meant, &facts, error) || !source.Rewind(error)) return false;
-  const ValueEncoding encoding = ValuesEncoding(facts);
-  if (listUtf8Out != nullptr) *listUtf8Out = encoding == ValueEncoding::kOwn ? facts.BytesUtf8() : encoding == ValueEncoding::kUtf8;
-  // A list in UTF-16 is no list the plug-in reads at all: nothing in it is corrected.
-  const bool fixing = !lint::LooksLikeUtf16(source.Head());
-  lint::Piece piece;
-  bool inComment = false, first = true;
-  while (source.Next(&piece, error)) {
-    std::vector<Edit> edits;
-    if (fixing) edits = FixPiece(piece, &inComment, encoding);
-    // The declaration goes at the top: into the first piece that holds any text (the
-    // text before the first marker is empty when the list begins with one).
-    if (fixing && first && !piece.text.empty()) {
-      if (std::optional<Edit> declaration = DeclarationFix(piece.text, facts)) {
-        if (edits.empty() || edits.front().begin >= declaration->end) edits.insert(edits.begin(), std::move(*declaration));
-      }
+             FixCounts *counts, std::string *error, bool *listUtf8Out, const lint::LintSettings &settings) {
+  // The first pass reads the list itself; if it finds nothing, nothing is held.
+  std::vector<Edit> total;
+  size_t corrections = 0;
+  if (!RunPass(source, settings, &total, &corrections, nullptr, error)) return false;
+  std::string current;
+  if (!total.empty()) {
+    // The corrected text, read again until nothing changes.
+    if (!source.Rewind(error)) return false;
+    lint::Piece piece;
+    size_t next = 0;
+    while (source.Next(&piece, error)) {
+      std::vector<Edit> made;
+      while (next < total.size() && total[next].end <= piece.offset + piece.text.size()) made.push_back(total[next++]);
+      Apply(piece, made, &current);
     }
-    if (!piece.text.empty()) first = false;
-    counts->corrections += edits.size();
+    if (!error->empty()) return false;
+    for (int pass = 1; pass < kPasses; ++pass) {
+      lint::MemorySource again(current);
+      std::vector<Edit> edits;
+      std::string corrected;
+      if (!RunPass(again, settings, &edits, &corrections, &corrected, error)) return false;
+      if (edits.empty()) break;
+      total = Compose(total, edits, current);
+      current = std::move(corrected);
+    }
+  }
+  if (listUtf8Out != nullptr) {
+    // How the corrected list is read: the diff shows its lines so.
+    lint::ListFacts facts;
+    lint::MemorySource fixed(current);
+    if (total.empty() ? !source.Rewind(error) || !lint::GatherFacts(source, &facts, error)
+                      : !lint::GatherFacts(fixed, &facts, error)) {
+      return false;
+    }
+    *listUtf8Out = facts.Mismatch() ? facts.BytesUtf8() : facts.pluginUtf8;
+  }
+  // The list once more, its edits made, to the output and the diff.
+  if (!source.Rewind(error)) return false;
+  lint::Piece piece;
+  size_t next = 0;
+  while (source.Next(&piece, error)) {
+    std::vector<Edit> made;
+    while (next < total.size() && total[next].end <= piece.offset + piece.text.size()) made.push_back(total[next++]);
     if (diff != nullptr) {
-      size_t at = 0;
-      for (const Edit &edit : edits) {
-        diff->Same(piece.text.substr(at, edit.begin - at));
-        diff->Changed(piece.text.substr(edit.begin, edit.end - edit.begin), edit.text);
+      uint64_t at = piece.offset;
+      for (const Edit &edit : made) {
+        diff->Same(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
+        diff->Changed(piece.text.substr(static_cast<size_t>(edit.begin - piece.offset), static_cast<size_t>(edit.end - edit.begin)),
+                      edit.replacement);
         at = edit.end;
       }
-      diff->Same(piece.text.substr(at));
+      diff->Same(piece.text.substr(static_cast<size_t>(at - piece.offset)));
     }
-    if (edits.empty()) write(piece.text);
-    else write(Applied(piece.text, edits));
+    if (made.empty()) {
+      write(piece.text);
+    } else {
+      std::string text;
+      Apply(piece, made, &text);
+      write(text);
+    }
     counts->bytesRead = piece.offset + piece.text.size();
   }
+  counts->corrections = corrections;
   return error->empty();
 }
 

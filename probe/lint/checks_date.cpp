@@ -1,11 +1,11 @@
 // checks_date.cpp - a sale date rewritten as the plug-in reads it.
 //
-// What the date means comes from the rule --fix writes (fix/value_fixes.h), so that the
+// What the date means comes from the reading below the checks (lint/readings_values.h), so that the
 // form the doctor suggests is the one --fix puts in the list; here only what that changed
 // is told apart, for the message's hints.
 #include "lint/checks_date.h"
 
-#include "fix/value_fixes.h"
+#include "lint/readings_values.h"
 
 namespace quorvel::probe::lint {
 namespace {
@@ -45,7 +45,7 @@ bool HoldsWeekday(std::string_view text) {
 
 std::optional<std::string> SuggestDate(std::string_view utf8, DateFixes *fixes) {
   if (utf8.size() > 120) return std::nullopt;  // no date is that long
-  std::optional<std::string> meant = fix::MeantDate(utf8);
+  std::optional<std::string> meant = MeantDate(utf8);
   if (!meant) return std::nullopt;
   fixes->fullWidth = HoldsFullWidthDigit(utf8);
   fixes->era = HoldsEra(utf8);

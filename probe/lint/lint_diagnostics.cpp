@@ -5,11 +5,16 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "columns/column_rules.h"
 #include "lint/checks_date.h"
 #include "lint/checks_markup.h"
+#include "lint/encoding_fix.h"
 #include "lint/encoding_reading.h"
+#include "lint/readings_values.h"
+#include "lint/value_text.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
 #include "lookup/value_handover.h"
@@ -202,6 +207,19 @@ std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
   return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
 }
 
+// Markup in a value other than CDATA sections and comments (which are its text to the
+// plug-in): a tag, or a '<' that begins none of those.
+bool HoldsMarkup(std::string_view raw) {
+  for (size_t lt = raw.find('<'); lt != std::string_view::npos; lt = raw.find('<', lt + 1)) {
+    const bool cdata = raw.compare(lt, 9, "<![CDATA[") == 0, comment = raw.compare(lt, 4, "<!--") == 0;
+    if (!cdata && !comment) return true;
+    const size_t end = raw.find(cdata ? "]]>" : "-->", lt);
+    if (end == std::string_view::npos) return true;
+    lt = end;
+  }
+  return false;
+}
+
 // The keys the first pass puts in the CRC index, in the same order in both passes.
 bool IndexedKey(const Key &key, std::string_view raw) { return key.closed && CrcIndex::KeyOf(raw).has_value(); }
 
@@ -233,10 +251,12 @@ class Linter {
   size_t lastMarkerLine() const { return lastMarker_; }
 
  private:
-  void Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
+  // The diagnostic added, for its span and fix-it (valid until the next Add), or null
+  // where it is only counted.
+  Diagnostic *Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
-    if (Hidden(check)) return;
+    if (Hidden(check)) return nullptr;
     const size_t kind = static_cast<size_t>(check);
     ++shown_[kind];
     if (labelKey_ != nullptr) {
@@ -245,12 +265,93 @@ class Linter {
     }
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
-    if (claims.empty()) return;
     Diagnostic &added = out_->back();
+    if (claims.empty()) return &added;
     added.claims = std::move(claims);
     added.claimKey = std::string(claimKey_);
     added.claimKeyLine = claimKeyLine_;
     added.claimUtf8 = reading_;
+    return &added;
+  }
+
+  // --- fix-its -------------------------------------------------------------------------
+  // The piece's bytes [begin, end) to become `replacement` (in the list's encoding), as
+  // part of the diagnostic's one correction. Only the bytes that change are kept in the
+  // edit, cut at whole characters, so that corrections of one value rarely overlap.
+  void FixIt(Diagnostic *d, size_t begin, size_t end, std::string_view replacement) {
+    if (d == nullptr) return;
+    const std::string_view old = piece_->text.substr(begin, end - begin);
+    if (old == replacement) return;
+    const std::vector<size_t> oldEnds = CharacterEnds(old), newEnds = CharacterEnds(replacement);
+    auto boundary = [](const std::vector<size_t> &ends, size_t at) {
+      return at == 0 || std::binary_search(ends.begin(), ends.end(), at);
+    };
+    const size_t shorter = std::min(old.size(), replacement.size());
+    size_t prefix = 0;
+    while (prefix < shorter && old[prefix] == replacement[prefix]) ++prefix;
+    while (prefix > 0 && !(boundary(oldEnds, prefix) && boundary(newEnds, prefix))) --prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == replacement[replacement.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    while (suffix > 0 &&
+           !(boundary(oldEnds, old.size() - suffix) && boundary(newEnds, replacement.size() - suffix))) {
+      --suffix;
+    }
+    d->fixes.push_back({piece_->offset + begin + prefix, piece_->offset + end - suffix,
+                        std::string(replacement.substr(prefix, replacement.size() - prefix - suffix))});
+  }
+  // Where each character of a text in the list's encoding ends.
+  std::vector<size_t> CharacterEnds(std::string_view text) const {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size();) {
+      size_t length = 1;
+      if (reading_) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      } else {
+        length = Cp932CharLength(text, i);
+      }
+      i = std::min(text.size(), i + length);
+      ends.push_back(i);
+    }
+    return ends;
+  }
+  // The encoding a value's correction is written in: the list's (once its declaration is
+  // right), or, where which one is the maintainer's to say, the value's own.
+  bool WritesUtf8(std::string_view raw) const {
+    if (facts_.Mismatch() && !FixesEncoding(facts_)) return FirstInvalidUtf8(raw) == std::string_view::npos;
+    return reading_;
+  }
+  // A value of the piece at [begin, end) corrected by `fix` on its UTF-8 text.
+  template <typename Fix>
+  void FixValue(Diagnostic *d, size_t begin, size_t end, Fix &&fix) {
+    if (d == nullptr) return;
+    const std::string_view raw = piece_->text.substr(begin, end - begin);
+    // A value that runs into other markup (an element closed only by a later one's tag)
+    // has no certain meaning: it is left to the maintainer.
+    if (HoldsMarkup(raw)) return;
+    const std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
+    if (!value) return;
+    const std::optional<std::string> fixed = value->Write(fix(value->Utf8()));
+    if (fixed) FixIt(d, begin, end, *fixed);
+  }
+  bool Commented(size_t pos) const {
+    const std::vector<Range> &ranges = entry_->comments;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), pos, [](size_t p, const Range &r) { return p < r.begin; });
+    return after != ranges.begin() && pos < std::prev(after)->end;
+  }
+  // An element opened by a tag that ends at `valueBegin`, closed as meant: the closing
+  // tag's name corrected where it is misspelt or lacks its '<'.
+  void FixClosing(Diagnostic *d, size_t valueBegin, std::string_view name, std::string_view written) {
+    const std::optional<MeantClosing> close = FindMeantClosing(piece_->text, valueBegin, name, written);
+    if (!close || close->exact) return;
+    if (close->bare) {
+      FixIt(d, close->begin, close->begin, "<");
+      return;
+    }
+    const std::string_view closing = piece_->text.substr(close->nameBegin, close->nameEnd - close->nameBegin);
+    FixIt(d, close->nameBegin, close->nameEnd, InCaseOf(closing, name));
   }
   // A claim of what the host shows in one column, from the entry's view or a value's cell.
   static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
@@ -299,10 +400,79 @@ class Linter {
   std::string Show(std::string_view raw) const { return ShowText(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
   std::string Column(size_t e) const { return Say(m::kColumnNames[e]); }
 
+  // <GAME id="1">, <GAME >, <GMAE> as the marker the plug-in reads, unless it stands in a
+  // comment (what was meant there is unknown) or is cut short.
+  void FixMarker(Diagnostic *d, const InexactMarker &marker) {
+    const size_t at = static_cast<size_t>(marker.text.data() - piece_->text.data());
+    if (d == nullptr || !marker.closed || Commented(at)) return;
+    if (marker.text.size() >= 2 && marker.text[marker.text.size() - 2] == '/') return;  // <GAME/>
+    FixIt(d, at, at + marker.text.size(), "<" + InCaseOf(marker.text.substr(1, 4), "GAME") + ">");
+  }
+  // A key written with white space, a 0x or full-width digits, as the CRC alone; left to
+  // the maintainer (and said why) where that CRC is another entry's, or its padded twin:
+  // one of the two would then hide the other.
+  void FixKey(Diagnostic *d, const Key &key) {
+    if (d == nullptr || key.inComment) return;
+    const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
+    const std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
+    if (!value) return;
+    const std::optional<std::string> meant = MeantCrc(value->Utf8());
+    if (!meant) return;
+    if (const std::optional<uint64_t> index = CrcIndex::KeyOf(*meant)) {
+      std::optional<CrcHolder> held = facts_.crcs.First(*index);
+      if (!held) held = facts_.crcs.FirstPadded(*index);
+      if (held) {
+        d->message += Say(m::kKeyFixHeld, {*meant, Number(held->line)});
+        return;
+      }
+    }
+    FixIt(d, key.begin, key.end, *meant);
+  }
   void CheckKeys(const Entry &entry);
   void CheckElements(const Entry &entry);
   void CheckValue(size_t e, const Element &element);
   bool CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  // Each reference the plug-in does not decode, as its character where the list's
+  // encoding holds it. One that would make "&amp;" before an entity's name (&#38;lt;) is
+  // left: the value would then read as escaped twice, and a second run change it again.
+  void FixReferences(Diagnostic *d, std::string_view raw) {
+    if (d == nullptr) return;
+    const bool utf8 = WritesUtf8(raw);
+    size_t from = 0;
+    std::string_view written;
+    for (size_t at = FirstUnknownEntity(raw, &written); at != std::string_view::npos;
+         at = FirstUnknownEntity(raw.substr(from), &written)) {
+      at += from;
+      from = at + written.size();
+      const std::string character = RepairEntities(std::string(written));
+      if (character == written) continue;
+      std::string after(raw.substr(from, 8));
+      size_t twice = 0;
+      if (character[0] == '&' && DoubleEscape(character + after, &twice) == 0) continue;
+      const std::optional<ValueText> value = ValueText::Read(written, utf8);
+      const std::optional<std::string> bytes = value ? value->Write(character) : std::nullopt;
+      if (bytes) FixIt(d, value_->valueBegin + at, value_->valueBegin + from, *bytes);
+    }
+  }
+  // Comments inside a value closed by its own "</NAME>", moved after that tag.
+  void MoveComments(Diagnostic *d, size_t e) {
+    if (d == nullptr) return;
+    const size_t begin = value_->valueBegin, end = value_->valueEnd;
+    const std::string_view raw = piece_->text.substr(begin, end - begin);
+    std::string comments;
+    std::vector<Range> cut;
+    for (size_t at = raw.find("<!--"); at != std::string_view::npos; at = raw.find("<!--", at)) {
+      const size_t close = raw.find("-->", at + 4);
+      if (close == std::string_view::npos) return;
+      comments += raw.substr(at, close + 3 - at);
+      cut.push_back({at, close + 3});
+      at = close + 3;
+    }
+    const size_t closeEnd = end + 3 + std::strlen(kElementNames[e]);
+    if (closeEnd > piece_->text.size()) return;
+    for (const Range &range : cut) FixIt(d, begin + range.begin, begin + range.end, "");
+    FixIt(d, closeEnd, closeEnd, comments);
+  }
   void CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
   void CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
   void CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
@@ -340,14 +510,34 @@ class Linter {
   struct Stray {
     size_t line = 0;
     size_t column = 0;
+    size_t begin = 0, end = 0;  // the value, in the piece
     std::string alone, item;  // the message for it alone, and its part of the entry's
     Cell cell;
   };
   std::vector<Stray> strays_;
   bool straysUtf8_ = false;
   void SayStrays();
+  // A value in the other encoding, written in the list's; where a character has no form
+  // there, or the list's encoding is the maintainer's to say, it stays.
+  void FixStray(Diagnostic *d, const Stray &stray) {
+    if (d == nullptr || (facts_.Mismatch() && !FixesEncoding(facts_))) return;
+    const std::string_view raw = piece_->text.substr(stray.begin, stray.end - stray.begin);
+    if (HoldsMarkup(raw)) return;
+    if (const std::optional<std::string> converted = ConvertValue(raw, !reading_)) FixIt(d, stray.begin, stray.end, *converted);
+  }
+  const Element *value_ = nullptr;  // the element whose value is being checked
+  // The value being checked, corrected by `fix` on its UTF-8 text.
+  template <typename Fix>
+  void FixWholeValue(Diagnostic *d, Fix &&fix) {
+    FixValue(d, value_->valueBegin, value_->valueEnd, std::forward<Fix>(fix));
+  }
   bool swapped_ = false;  // this entry's IM2CRC and IM1CRC are swapped, said once
   void CheckSwapped(const Entry &entry);
+  // SAVETYPE, LOCATION, RELEASENUMBER as the one number they were meant to be.
+  void FixNumber(Diagnostic *d, size_t e) {
+    const char *name = kElementNames[e];
+    FixWholeValue(d, [name](const std::string &text) { return MeantNumber(name, text).value_or(text); });
+  }
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -363,7 +553,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
-      Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
+      FixMarker(Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)})), marker);
     }
     for (const Key &key : entry.keys) {
       if (IndexedKey(key, piece.text.substr(key.begin, key.end - key.begin))) ++keyNumber_;
@@ -399,8 +589,9 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       ClaimFor(piece.text, *shownWrongly);
       claims = RowClaims(false);
     }
-    Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}),
-        std::move(claims));
+    FixMarker(Add(marker.line, Check::kMarkerInexact,
+                  Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine)}), std::move(claims)),
+              marker);
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
@@ -436,7 +627,10 @@ void Linter::CheckKeys(const Entry &entry) {
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
-      if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+      if (!Hidden(Check::kKeyUnclosed) && !key.inComment) {
+        FixClosing(Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected), key.begin,
+                   "ROMCRC", "ROMCRC");
+      }
       continue;
     }
     if (raw.empty()) {
@@ -444,7 +638,7 @@ void Linter::CheckKeys(const Entry &entry) {
       continue;
     }
     if (std::any_of(raw.begin(), raw.end(), IsXmlSpace)) {
-      Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected);
+      FixKey(Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected), key);
       continue;
     }
     const auto bad = std::find_if(raw.begin(), raw.end(), [](char c) { return !IsHex(c); });
@@ -455,7 +649,8 @@ void Linter::CheckKeys(const Entry &entry) {
         if (FirstInvalidUtf8(raw) == std::string_view::npos) CodePointAt(raw, at, &length);
         else length = Cp932CharLength(raw, at);
       }
-      Add(key.line, Check::kKeyNotHex, Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))}) + expected);
+      FixKey(Add(key.line, Check::kKeyNotHex, Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))}) + expected),
+             key);
       continue;
     }
     const std::optional<uint64_t> index = CrcIndex::KeyOf(raw);
@@ -518,15 +713,36 @@ void Linter::CheckElements(const Entry &entry) {
     if (!element.found) {
       const Cell &cell = View().cells[e];
       if (element.selfClosingLine != 0) {
-        Add(element.selfClosingLine, Check::kElementSelfClosing,
-            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        Diagnostic *d = Add(element.selfClosingLine, Check::kElementSelfClosing,
+                            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        const size_t at = element.selfClosingAt, end = TagEnd(piece_->text, at);
+        if (!Commented(at) && end != std::string_view::npos) {
+          const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
+          FixIt(d, at, end, "<" + written + "></" + written + ">");
+        }
       } else if (element.attributedLine != 0) {
-        Add(element.attributedLine, Check::kElementAttributes,
-            Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        Diagnostic *d = Add(element.attributedLine, Check::kElementAttributes,
+                            Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        // The attributes dropped, read to the tag's own '>' (a quoted '>' is the value's).
+        const size_t at = element.attributedAt, end = TagEnd(piece_->text, at);
+        if (d != nullptr && !Commented(at) && end != std::string_view::npos) {
+          const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
+          FixIt(d, at, end, "<" + written + ">");
+          FixClosing(d, end, name, written);
+        }
       } else if (const size_t at = FindMisspeltTag(piece_->text, entry.marked ? 6 : 0, name, &written);
                  at != std::string_view::npos) {
-        Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
-            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        Diagnostic *d = Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
+                            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}),
+                            Claims(e, cell));
+        const size_t nameEnd = at + 1 + written.size();
+        if (d != nullptr && !Commented(at) && nameEnd < piece_->text.size() && piece_->text[nameEnd] == '>') {
+          const std::optional<MeantClosing> close = FindMeantClosing(piece_->text, nameEnd + 1, name, written);
+          if (close) {
+            FixIt(d, at + 1, nameEnd, InCaseOf(written, name));
+            FixClosing(d, nameEnd + 1, name, written);
+          }
+        }
       } else {
         missing += (missing.empty() ? "" : separator) + name;
         columns += (columns.empty() ? "" : separator) + Column(e);
@@ -536,8 +752,12 @@ void Linter::CheckElements(const Entry &entry) {
     }
     if (!element.closed) {
       const Cell &cell = View().cells[e];
-      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}),
-          Claims(e, cell));
+      Diagnostic *d = Add(element.openLine, Check::kElementUnclosed,
+                          Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+      if (d != nullptr) {
+        const std::string_view written = piece_->text.substr(element.valueBegin - 1 - std::strlen(name), std::strlen(name));
+        FixClosing(d, element.valueBegin, name, written);
+      }
       continue;
     }
     if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
@@ -598,7 +818,7 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
   } else {
     message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  strays_.push_back({line, e, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
+  strays_.push_back({line, e, value_->valueBegin, value_->valueEnd, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
                      Say(m::kStrayItem, {name, QuoteValue(raw, valueUtf8), shows}), cell});
   straysUtf8_ = valueUtf8;
   return true;
@@ -606,7 +826,8 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
 
 void Linter::SayStrays() {
   if (strays_.size() == 1) {
-    Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
+    FixStray(Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell)),
+             strays_[0]);
   } else if (strays_.size() > 1) {
     std::string items;
     std::vector<Claim> claims;
@@ -616,9 +837,10 @@ void Linter::SayStrays() {
     }
     const std::string theirs = Say(straysUtf8_ ? m::kUtf8Name : m::kCp932Name);
     const std::string ours = Say(straysUtf8_ ? m::kCp932Name : m::kUtf8Name);
-    Add(strays_.front().line, Check::kEncodingStray,
+    Diagnostic *d = Add(strays_.front().line, Check::kEncodingStray,
         Say(facts_.Mismatch() ? m::kStrayEntryOnceFixed : m::kStrayEntry, {Number(strays_.size()), theirs, items, ours}),
         std::move(claims));
+    for (const Stray &stray : strays_) FixStray(d, stray);
   }
   strays_.clear();
 }
@@ -681,11 +903,14 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   const std::string shows = HostShows(e, cell);
   if (!missing.empty()) {
     const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
-    Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+    FixWholeValue(Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note,
+                      Claims(e, cell)),
+                  [](std::string text) { return UseLookAlikes(std::move(text)); });
   }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
-        Claims(e, cell));
+    FixWholeValue(Add(line, Check::kCp932Approximated, Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows}),
+                      Claims(e, cell)),
+                  [](std::string text) { return UseLookAlikes(std::move(text)); });
   }
 }
 
@@ -717,8 +942,11 @@ void Linter::CheckDate(std::string_view raw, const std::string &delivered, const
     if (made) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(*hint);
   }
   if (!hints.empty()) hints = Say(m::kDateHints, {hints});
-  Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
-      Claims(kIm1Crc, cell));
+  const std::string written = *meant;
+  FixWholeValue(Add(line, Check::kDateForm,
+                    Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
+                    Claims(kIm1Crc, cell)),
+                [&written](const std::string &) { return written; });
 }
 
 void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell,
@@ -734,27 +962,27 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
     if (raw.empty()) {
       Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!number.digits) {
-      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
+      FixNumber(Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell)), e);
     } else if (cell.result < 0) {
       Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!trailing.empty()) {
-      Add(line, Check::kCountryTrailing,
+      FixNumber(Add(line, Check::kCountryTrailing,
           Say(m::kCountryTrailing, {name, Quote(raw), value, ShownCell(e, cell), ShowText(Cp932ToUtf8(trailing), true)}),
-          Claims(e, cell));
+          Claims(e, cell)), e);
     }
     return;
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
     if (!number.digits) {
-      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
+      FixNumber(Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell)), e);
     } else if (cell.result < 0) {
       Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
           Claims(e, cell));
     } else if (!trailing.empty()) {
-      Add(line, Check::kYearTrailing,
+      FixNumber(Add(line, Check::kYearTrailing,
           Say(m::kYearTrailing, {name, Quote(raw), ShownCell(e, cell), "", ShowText(Cp932ToUtf8(trailing), true)}),
-          Claims(e, cell));
+          Claims(e, cell)), e);
     }
     return;
   }
@@ -773,18 +1001,22 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
                                  : std::string(c);
       i += length;
     }
-    Add(line, Check::kReleaseNumberStart,
+    FixNumber(Add(line, Check::kReleaseNumberStart,
         Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(ascii), true), HostShows(e, cell)}),
-        Claims(e, cell));
+        Claims(e, cell)), e);
   } else if (cell.result == QUORVEL_BAD_VALUE && IsXmlSpace(cut.front())) {
-    Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
-        Claims(e, cell));
+    // White space before the number: the number alone, as the message says.
+    FixWholeValue(Add(line, Check::kReleaseNumberStart,
+                      Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
+                      Claims(e, cell)),
+                  [](const std::string &text) { return std::string(Trim(text)); });
   } else if (cell.result == QUORVEL_BAD_VALUE) {
-    Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberStart, {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
-                                     HostShows(e, cell)}),
-        Claims(e, cell));
+    FixNumber(Add(line, Check::kReleaseNumberStart,
+                  Say(m::kReleaseNumberStart, {name, Quote(raw),
+                                               ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
+                                               HostShows(e, cell)}),
+                  Claims(e, cell)),
+              e);
   }
 }
 
@@ -792,6 +1024,7 @@ void Linter::CheckValue(size_t e, const Element &element) {
   const char *name = kElementNames[e];
   const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
   const size_t valueLine = element.openLine;  // a tag holds no line break
+  value_ = &element;
   auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
 
   // Where the whole list is read in the wrong encoding, that was said once at the top;
@@ -814,44 +1047,64 @@ void Linter::CheckValue(size_t e, const Element &element) {
   }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
-    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell));
+    FixWholeValue(Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell)),
+                  [](std::string text) { return UnwrapCdata(std::move(text)); });
   } else {
     std::string_view written;
     size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      Add(lineAt(amp), Check::kEntityUnknown, Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}),
-          Claims(e, cell));
+      FixReferences(Add(lineAt(amp), Check::kEntityUnknown,
+                        Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}), Claims(e, cell)),
+                    raw);
     } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
       const std::string_view entity = raw.substr(amp, length);
-      Add(lineAt(amp), Check::kEntityUnknown,
+      Diagnostic *d = Add(lineAt(amp), Check::kEntityUnknown,
           Say(m::kEntityUnterminated, {name, Quote(raw), Show(entity), HostShows(e, cell), Show(entity) + ";"}),
           Claims(e, cell));
+      // Every one in the value completed with its ';'.
+      for (size_t at = amp; at != std::string_view::npos;) {
+        FixIt(d, element.valueBegin + at + length, element.valueBegin + at + length, ";");
+        const size_t from = at + length;
+        at = UnterminatedEntity(raw.substr(from), &length);
+        if (at != std::string_view::npos) at += from;
+      }
     }
   }
   const size_t comment = raw.find("<!--");
   if (comment != std::string_view::npos) {
-    Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
-        Claims(e, cell));
+    Diagnostic *d = Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
+                        Claims(e, cell));
+    if (cdata == std::string_view::npos) MoveComments(d, e);
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
   if (twice != std::string_view::npos) {
     const std::string_view fragment = raw.substr(twice, doubleLength);
-    Add(lineAt(twice), Check::kEntityDouble, Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}),
-        Claims(e, cell));
+    Diagnostic *d = Add(lineAt(twice), Check::kEntityDouble,
+                        Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}), Claims(e, cell));
+    // Every one in the value escaped once.
+    for (size_t at = twice; at != std::string_view::npos;) {
+      const std::string_view escaped = raw.substr(at, doubleLength);
+      FixIt(d, element.valueBegin + at, element.valueBegin + at + doubleLength, RepairEntities(std::string(escaped)));
+      const size_t from = at + doubleLength;
+      at = DoubleEscape(raw.substr(from), &doubleLength);
+      if (at != std::string_view::npos) at += from;
+    }
   }
   if (e <= kIm2Crc && !delivered.empty() &&
       (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) ||
        delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos)) {
-    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
-        {Claim{e, cell, false}});
+    FixWholeValue(Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
+                      {Claim{e, cell, false}}),
+                  [](std::string text) { return TrimAndJoin(std::move(text)); });
   }
   if (e == kIm2Crc && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
-    Add(element.openLine, Check::kPriceNotNumeric,
-        Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
-        Claims(kNumericPriceColumn, numeric));
+    FixWholeValue(Add(element.openLine, Check::kPriceNotNumeric,
+                      Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+                      Claims(kNumericPriceColumn, numeric)),
+                  [](const std::string &text) { return MeantPrice(text).value_or(text); });
   } else if (e == kIm2Crc && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
@@ -1000,6 +1253,12 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
 
 bool Lint(PieceSource &source, const LintSettings &settings,
           const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error) {
+  return Lint(source, settings, emit, counts, error, nullptr);
+}
+
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(const Piece &)> &pieceDone) {
   ListFacts facts;
   if (!GatherFacts(source, &facts, error)) return false;
   std::vector<Diagnostic> found;
@@ -1060,7 +1319,24 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});
-  flush(0);
+  // The encoding's fix-it is an edit to the top of the list: said once its first text is read.
+  bool headPending = true;
+  std::vector<Diagnostic> top = std::move(found);
+  found.clear();
+  auto sayHead = [&](const Piece *first) {
+    headPending = false;
+    if (first != nullptr && !top.empty() && top.front().check == Check::kEncodingMismatch) {
+      if (std::optional<Edit> declaration = DeclarationFix(first->text, facts)) {
+        declaration->begin += first->offset;
+        declaration->end += first->offset;
+        top.front().fixes.push_back(std::move(*declaration));
+      }
+    }
+    std::vector<Diagnostic> before = std::move(found);
+    found = std::move(top);
+    flush(0);
+    found = std::move(before);
+  };
 
   if (!source.Rewind(error)) return false;
   Linter linter(facts, &found);
@@ -1068,6 +1344,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next
   while (source.Next(&piece, error)) {
+    if (headPending && !piece.text.empty()) sayHead(&piece);
     const Entry entry = ReadEntry(piece, &inComment);
     uint64_t silenced = entry.marked ? carried : 0, next = 0;
     const std::string label = entry.marked && !entry.keys.empty() ? KeyLabel(piece.text, entry.keys.front()) : kNoCrc;
@@ -1095,7 +1372,9 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);
+    if (pieceDone) pieceDone(piece);
   }
+  if (headPending) sayHead(nullptr);
   if (!error->empty()) return false;
   counts->entries = facts.markers;
   if (source.SawNul()) {

@@ -169,6 +169,12 @@ bool Lint(PieceSource &source, const LintSettings &settings,
           const std::function<void(const Diagnostic &)> &emit, LintCounts *counts,
           std::string *error);
 
+// The same, calling pieceDone after each piece's diagnostics are emitted, while the
+// piece is still valid: --fix applies their fix-its to it and writes it.
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(const Piece &)> &pieceDone);
+
 // The first pass alone.
 bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error);
 

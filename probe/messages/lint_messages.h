@@ -399,6 +399,11 @@ inline constexpr Message kIgnoreUnknown{
     "lint-ignore names \"{0}\", which is no check's code, so it silences nothing (quorvel-probe --help lists the codes)",
     "lint-ignore の「{0}」はどのチェックのコードでもないため、何も抑止しません（コード一覧は quorvel-probe --help）"};
 // {0}: how many more
+// {0}: the CRC a correction would make, {1}: line of the entry that holds it
+inline constexpr Message kKeyFixHeld{
+    " (not corrected by --fix: {0} is the CRC of the entry at line {1}, which would then be hidden or hide this one)",
+    "（--fix では修正しません。{0} は {1} 行目のエントリの CRC で、直すとどちらかが隠れます）"};
+
 inline constexpr Message kAndMore{" (and {0} more like it in this entry, not shown)",
                                   "（このエントリには同様のものがほかに {0} 件あります。表示は省略）"};
 

@@ -8,7 +8,7 @@
 
 #include "fix/list_fixer.h"
 #include "fix/unified_diff.h"
-#include "fix/value_fixes.h"
+#include "lint/readings_values.h"
 #include "options.h"
 #include "lint/lint_diagnostics.h"
 #include "platform/codepage.h"
@@ -50,7 +50,11 @@ std::string List(const std::string &declaration, size_t line, const std::string 
   if (line != kKey) second.replace(second.find("1A2B3C4D"), 8, "5E6F7A8B");
   std::string third = Entry();
   third.replace(third.find("1A2B3C4D"), 8, "0C0D0E0F");
-  return declaration + Entry() + second + third;
+  // The first entry's CRC is another where the case is about the key: corrected, the key
+  // would otherwise be that entry's CRC, which --fix leaves to the maintainer.
+  std::string first = Entry();
+  if (line == kKey) first.replace(first.find("1A2B3C4D"), 8, "99999999");
+  return declaration + first + second + third;
 }
 
 struct Case {
@@ -74,7 +78,7 @@ std::vector<Case> Cases() {
       {"a year and month with slashes", kDate, date("1997/05"), date("1997年5月")},
       {"a date in full-width digits", kDate, date("１９９７年５月９日"), date("1997年5月9日")},
       {"a date with spaces between its parts", kDate, date("1997年 5月 9日"), date("1997年5月9日")},
-      {"a date with white space around it", kDate, date(" 2005年3月5日\t"), date("2005年3月5日")},
+      {"a date with white space around it reads right", kDate, date(" 2005年3月5日\t"), date(" 2005年3月5日\t")},
       {"a date with a weekday", kDate, date("2005年3月5日(土)"), date("2005年3月5日")},
       {"a date with a full-width weekday", kDate, date("2005/3/5（土曜日）"), date("2005年3月5日")},
       {"a date in the Heisei era", kDate, date("平成17年3月5日"), date("2005年3月5日")},
@@ -376,6 +380,7 @@ TEST(Fix, DiffCountsLinesAsAnEditorDoes) {
 
 // --- the fixes on their own ---------------------------------------------------------------
 TEST(Fix, ValueFixesLeaveWhatIsUncertain) {
+  using namespace lint;
   EXPECT_EQ(MeantDate("2005年3月5日"), std::nullopt);
   EXPECT_EQ(MeantDate("1997/5/9"), "1997年5月9日");
   EXPECT_EQ(MeantDate("97/5/9"), std::nullopt);          // which century

@@ -1,5 +1,5 @@
-// value_fixes.cpp - the corrections of one value, on its UTF-8 text.
-#include "fix/value_fixes.h"
+// readings_values.cpp - the meanings of values, on their UTF-8 text.
+#include "lint/readings_values.h"
 
 #include <array>
 #include <cstdint>
@@ -10,10 +10,9 @@
 #include "platform/cp932.h"
 #include "text/cp932_to_utf8.h"
 
-namespace quorvel::probe::fix {
+namespace quorvel::probe::lint {
 namespace {
 
-using lint::IsXmlSpace;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -278,7 +277,7 @@ std::string UseLookAlikes(std::string text) {
 }
 
 std::string TrimAndJoin(std::string text) {
-  const std::string_view trimmed = lint::Trim(text);
+  const std::string_view trimmed = Trim(text);
   std::string out;
   out.reserve(trimmed.size());
   for (size_t i = 0; i < trimmed.size();) {
@@ -362,7 +361,7 @@ std::optional<std::string> MeantNumber(std::string_view element, std::string_vie
   }
   const std::string fixed = Encode(meant);
   // White space alone around a number reads right: that is no mistake to fix.
-  if (fixed == lint::Trim(text)) return std::nullopt;
+  if (fixed == Trim(text)) return std::nullopt;
   return fixed;
 }
 
@@ -410,18 +409,4 @@ std::optional<std::string> MeantCrc(std::string_view text) {
   return crc;
 }
 
-std::string FixValueText(std::string_view element, std::string text) {
-  text = UseLookAlikes(RepairEntities(UnwrapCdata(std::move(text))));
-  const bool textColumn = element == "TITLE" || element == "PUBLISHER" || element == "SOURCEROM" || element == "IM2CRC";
-  if (textColumn) text = TrimAndJoin(std::move(text));
-  if (element == "IM2CRC") {
-    if (auto price = MeantPrice(text)) text = std::move(*price);
-  } else if (element == "IM1CRC") {
-    if (auto date = MeantDate(text)) text = std::move(*date);
-  } else if (element == "SAVETYPE" || element == "LOCATION" || element == "RELEASENUMBER") {
-    if (auto number = MeantNumber(element, text)) text = std::move(*number);
-  }
-  return text;
-}
-
-}  // namespace quorvel::probe::fix
+}  // namespace quorvel::probe::lint
