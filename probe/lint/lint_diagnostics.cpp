@@ -207,6 +207,22 @@ std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
   return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
 }
 
+// The characters above ASCII in a text read as UTF-8 or as code page 932.
+size_t NonAsciiCharacters(std::string_view text, bool utf8) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) continue;
+    if (utf8) {
+      if (c >= 0xC0) ++count;
+    } else {
+      ++count;
+      i += Cp932CharLength(text, i) - 1;
+    }
+  }
+  return count;
+}
+
 // Markup in a value other than CDATA sections and comments (which are its text to the
 // plug-in): a tag, or a '<' that begins none of those.
 bool HoldsMarkup(std::string_view raw) {
@@ -523,6 +539,12 @@ class Linter {
     if (d == nullptr || (facts_.Mismatch() && !FixesEncoding(facts_))) return;
     const std::string_view raw = piece_->text.substr(stray.begin, stray.end - stray.begin);
     if (HoldsMarkup(raw)) return;
+    // A value valid in the list's own encoding whose other reading is a single character
+    // (蟾ｦ, E5 B7 A6, is 左 in UTF-8; 4,287 such triples) may well be what the list
+    // means: the doctor names it, the maintainer decides.
+    const bool validOwn = reading_ ? FirstInvalidUtf8(raw) == std::string_view::npos
+                                   : Cp932ToUtf8(raw).find("\xEF\xBF\xBD") == std::string::npos;
+    if (validOwn && NonAsciiCharacters(raw, !reading_) < 2) return;
     if (const std::optional<std::string> converted = ConvertValue(raw, !reading_)) FixIt(d, stray.begin, stray.end, *converted);
   }
   const Element *value_ = nullptr;  // the element whose value is being checked

@@ -42,24 +42,19 @@ std::optional<std::string> ConvertValue(std::string_view raw, bool fromUtf8) {
 
 std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
   ValueText value;
-  value.listUtf8_ = listUtf8;
   if (lookup::IsAscii(raw)) {
+    value.listUtf8_ = listUtf8;
     value.utf8_ = std::string(raw);
     return value;
   }
-  // A value is taken for the other encoding only where the doctor's reading says so
-  // (implausible in the list's own, plausible in the other): 蟾ｦ (E5 B7 A6) in a code
-  // page 932 list is the list's own, although it is valid UTF-8 too.
-  const bool other = InOtherEncoding(raw, listUtf8);
-  if (listUtf8 && !other) {
+  // A value in the other encoding (as the doctor reads it: implausible in the list's own,
+  // plausible in the other) is corrected in its own and written back in it: converting
+  // it is the encoding-stray fix-it's, never a side effect of another correction. 蟾ｦ
+  // (E5 B7 A6) in a code-page-932 list is the list's own, although it is valid UTF-8 too.
+  const bool utf8 = InOtherEncoding(raw, listUtf8) ? !listUtf8 : listUtf8;
+  value.listUtf8_ = utf8;
+  if (utf8) {
     if (FirstInvalidUtf8(raw) != std::string_view::npos) return std::nullopt;
-    value.utf8_ = std::string(raw);
-    return value;
-  }
-  if (!listUtf8 && other) {
-    // UTF-8 in a code-page-932 list: one value saved as UTF-8, written anew.
-    if (FirstInvalidUtf8(raw) != std::string_view::npos) return std::nullopt;
-    value.ownBytes_ = false;
     value.utf8_ = std::string(raw);
     return value;
   }
@@ -74,7 +69,7 @@ std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
     value.chars_.push_back(std::move(character));
     i += length;
   }
-  value.ownBytes_ = !listUtf8;
+  value.ownBytes_ = true;
   return value;
 }
 

@@ -43,6 +43,11 @@ std::string Entry(size_t line = kMarker, const std::string &replacement = "") {
   return text;
 }
 
+std::string with_crc(std::string entry, const std::string &crc) {
+  entry.replace(entry.find("1A2B3C4D"), 8, crc);
+  return entry;
+}
+
 // A list of three entries, the middle one holding the case: the others must not move.
 std::string List(const std::string &declaration, size_t line, const std::string &written) {
   std::string second = Entry(line, written);
@@ -323,6 +328,91 @@ TEST(Fix, AnEntryBehindAMissedMarkerIsFixedAsItsOwn) {
   // In a comment it is left alone: the plug-in reads comments, but what was meant is unknown.
   const std::string commented = kUtf8Declaration + Entry() + "<!-- <GAME id=\"3\"> -->\n";
   EXPECT_EQ(FixText(commented), commented);
+}
+
+// --- never a wrong list ------------------------------------------------------------------
+std::vector<lint::Diagnostic> LintOf(const std::string &text) {
+  lint::MemorySource source(text);
+  std::vector<lint::Diagnostic> found;
+  lint::LintCounts counts;
+  std::string error;
+  lint::Lint(source, {}, [&found](const lint::Diagnostic &d) { found.push_back(d); }, &counts, &error);
+  return found;
+}
+
+// Elements a list keeps for itself, named like a marker but closed by their own tags or
+// one that no slip of the keyboard makes from GAME: neither the doctor nor --fix takes
+// them for entries.
+TEST(Fix, ElementsOfTheListsOwnAreNoMarkers) {
+  for (const std::string extra : {"<NAME>extra</NAME>", "<GATE>", "<SAME>", "<CAME>", "<FAME>z</FAME>",
+                                  "<AGME>q</AGME>", "<fame>z</FAME>"}) {
+    SCOPED_TRACE(extra);
+    std::string list = kUtf8Declaration + Entry() + Entry();
+    list.replace(list.find("5E6F7A8B") == std::string::npos ? list.rfind("1A2B3C4D") : 0, 8, "5E6F7A8B");
+    list.insert(list.find("  <PUBLISHER>"), "  " + extra + "\n");
+    const std::vector<lint::Diagnostic> found = LintOf(list);
+    for (const lint::Diagnostic &d : found) ADD_FAILURE() << lint::InfoOf(d.check).code << ": " << d.message;
+    EXPECT_EQ(FixText(list), list);
+  }
+}
+
+// Corrections that would change what the list means are never made.
+TEST(Fix, NeverAWrongList) {
+  struct Shape {
+    const char *what;
+    std::string written, meant;
+  };
+  const std::string entry = Entry();
+  auto with = [&](const std::string &from, const std::string &to, std::string text) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::vector<Shape> shapes = {
+      // An attribute value is read to its closing quote.
+      {"a '>' inside an element's attribute", kUtf8Declaration + with("<TITLE>", "<TITLE note=\"a>b\">", entry),
+       kUtf8Declaration + entry},
+      {"a '>' inside a marker's attribute", kUtf8Declaration + with("<GAME>", "<GAME id=\"x>y\">", entry),
+       kUtf8Declaration + entry},
+      // A code-page-932 value that is valid UTF-8 too (蟾ｦ, E5 B7 A6) is the list's own:
+      // trimmed, never converted.
+      {"a code-page-932 title that is also UTF-8",
+       Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE> @", entry)).replace(Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE> @", entry)).find('@'), 1, "\xE5\xB7\xA6"),
+       Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE>@", entry)).replace(Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE>@", entry)).find('@'), 1, "\xE5\xB7\xA6")},
+      // A comment inside CDATA is the value's text: unwrapped, it stays in the value.
+      {"a comment inside CDATA", kUtf8Declaration + with("星の旅", "<![CDATA[A <!-- x --> B]]>", entry),
+       kUtf8Declaration + with("星の旅", "A &lt;!-- x --> B", entry)},
+      // &#38; before an entity's name: made &amp;, the value would read as escaped twice
+      // and a second run would change it again; it stays for the maintainer.
+      {"&#38; before an entity's name", kUtf8Declaration + with("星の旅", "R&#38;lt;D", entry),
+       kUtf8Declaration + with("星の旅", "R&#38;lt;D", entry)},
+      {"&#38; alone", kUtf8Declaration + with("星の旅", "R&#38;D", entry), kUtf8Declaration + with("星の旅", "R&amp;D", entry)},
+  };
+  for (const Shape &shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const std::string fixed = FixText(shape.written);
+    EXPECT_EQ(fixed, shape.meant);
+    EXPECT_EQ(FixText(fixed), fixed) << "a second run changes more";
+  }
+}
+
+// A key correction that would make a CRC another entry holds (or the padded form of one)
+// is left to the maintainer, and the diagnostic says why.
+TEST(Fix, AKeyCorrectionNeverTakesAnotherEntrysCrc) {
+  const std::string live = with_crc(Entry(), "0A1B2C3D");
+  for (const std::string draft : {" 0A1B2C3D", "0x0A1B2C3D", "0A1B 2C3D", " 1B2C3D"}) {
+    SCOPED_TRACE(draft);
+    const std::string list = kUtf8Declaration + with_crc(Entry(), draft) + (draft == " 1B2C3D" ? with_crc(Entry(), "001B2C3D") : live);
+    EXPECT_EQ(FixText(list), list);
+    bool said = false;
+    for (const lint::Diagnostic &d : LintOf(list)) {
+      if (d.line == 3 && d.message.find("not corrected by --fix") != std::string::npos) said = true;
+      if (d.line == 3) EXPECT_TRUE(d.fixes.empty()) << d.message;
+    }
+    EXPECT_TRUE(said);
+  }
+  // With no other holder, the same key is corrected.
+  const std::string alone = kUtf8Declaration + with_crc(Entry(), " 0A1B2C3D");
+  EXPECT_EQ(FixText(alone), kUtf8Declaration + with_crc(Entry(), "0A1B2C3D"));
 }
 
 // --- the diff ------------------------------------------------------------------------------
