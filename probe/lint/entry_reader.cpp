@@ -318,6 +318,7 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       element.valueBegin = end + 1;
     } else if (element.closed && element.repeatLine == 0) {
       element.repeatLine = lines.At(lt);
+      element.repeatAt = lt;
     }
   }
   for (Element &element : entry.elements) {

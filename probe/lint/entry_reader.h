@@ -30,7 +30,7 @@ struct Element {
   bool closed = false;                  // false: no "</NAME>" before the entry ends
   size_t attributedLine = 0;            // first "<NAME ...>" with attributes (never read)
   size_t selfClosingLine = 0;           // first "<NAME/>" (never read)
-  size_t attributedAt = 0, selfClosingAt = 0;  // their '<', offsets in the piece's text
+  size_t attributedAt = 0, selfClosingAt = 0, repeatAt = 0;  // their '<', offsets in the piece's text
   size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
 };
 

@@ -282,6 +282,7 @@ class Linter {
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
     Diagnostic &added = out_->back();
+    if (nearBegin_ != std::string_view::npos) Span(&added, nearBegin_, nearEnd_);
     if (claims.empty()) return &added;
     added.claims = std::move(claims);
     added.claimKey = std::string(claimKey_);
@@ -289,6 +290,49 @@ class Linter {
     added.claimUtf8 = reading_;
     return &added;
   }
+
+  // --- spans ---------------------------------------------------------------------------
+  // What the checks look at: the span a diagnostic gets unless it is given its own.
+  void Near(size_t begin, size_t end) {
+    nearBegin_ = begin;
+    nearEnd_ = end;
+  }
+  // The piece's bytes [begin, end) as the diagnostic's span: its line is that of begin.
+  void Span(Diagnostic *d, size_t begin, size_t end) {
+    if (d == nullptr) return;
+    d->begin = piece_->offset + begin;
+    d->end = piece_->offset + end;
+    d->column = ColumnAt(begin);
+    d->endLine = d->line + CountLineBreaks(piece_->text.substr(begin, end - begin));
+    // A CR LF cut by the span's end is one line end, counted once it is whole.
+    if (end > begin && end < piece_->text.size() && piece_->text[end - 1] == '\r' && piece_->text[end] == '\n') --d->endLine;
+    d->endColumn = ColumnAt(end);
+  }
+  // 1-based: characters of the list's encoding from the start of the line to text[pos].
+  size_t ColumnAt(size_t pos) {
+    const std::string_view text = piece_->text;
+    size_t lineStart = pos;
+    while (lineStart > 0 && text[lineStart - 1] != '\n' && text[lineStart - 1] != '\r') --lineStart;
+    return 1 + (lineStart == 0 ? carryColumn_ : 0) + Characters(text.substr(lineStart, pos - lineStart));
+  }
+  size_t Characters(std::string_view text) const {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      if (reading_) i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      else i += Cp932CharLength(text, i);
+    }
+    return count;
+  }
+  // After a piece: the characters on its last line, where the next piece's first line begins.
+  void CarryColumn() {
+    const std::string_view text = piece_->text;
+    const size_t lastBreak = text.find_last_of("\r\n");
+    if (lastBreak == std::string_view::npos) carryColumn_ += Characters(text);
+    else carryColumn_ = Characters(text.substr(lastBreak + 1));
+  }
+  size_t nearBegin_ = std::string_view::npos, nearEnd_ = 0;
+  size_t carryColumn_ = 0;  // characters before the piece's first byte on its line
 
   // --- fix-its -------------------------------------------------------------------------
   // The piece's bytes [begin, end) to become `replacement` (in the list's encoding), as
@@ -398,6 +442,8 @@ class Linter {
 
   // Called once an entry's diagnostics are all in.
   void CloseEntry() {
+    if (piece_ != nullptr) CarryColumn();
+    Near(std::string_view::npos, 0);
     for (size_t kind = 0; kind < kKinds; ++kind) {
       if (hidden_[kind] == 0) continue;
       Diagnostic &last = (*out_)[last_[kind]];
@@ -420,6 +466,7 @@ class Linter {
   // comment (what was meant there is unknown) or is cut short.
   void FixMarker(Diagnostic *d, const InexactMarker &marker) {
     const size_t at = static_cast<size_t>(marker.text.data() - piece_->text.data());
+    Span(d, at, at + marker.text.size());
     if (d == nullptr || !marker.closed || Commented(at)) return;
     if (marker.text.size() >= 2 && marker.text[marker.text.size() - 2] == '/') return;  // <GAME/>
     FixIt(d, at, at + marker.text.size(), "<" + InCaseOf(marker.text.substr(1, 4), "GAME") + ">");
@@ -527,6 +574,7 @@ class Linter {
     size_t line = 0;
     size_t column = 0;
     size_t begin = 0, end = 0;  // the value, in the piece
+    size_t at = 0;              // its first byte in the other encoding, in the piece
     std::string alone, item;  // the message for it alone, and its part of the entry's
     Cell cell;
   };
@@ -572,6 +620,9 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   claimKey_ = {};
   claimKeyLine_ = 0;
   if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
+  // Said of the entry as a whole: at its marker.
+  if (entry.marked) Near(0, std::min<size_t>(6, piece.text.size()));
+  else Near(std::string_view::npos, 0);
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
@@ -582,6 +633,7 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
       if (Hidden(Check::kKeyBeforeMarker)) continue;
       crc_ = KeyLabel(piece.text, key);
       ClaimFor(piece.text, key);
+      Near(key.begin, key.end);
       Add(key.line, Check::kKeyBeforeMarker,
           Say(m::kKeyBeforeMarker, {ShownCell(0, View().cells[0])}), RowClaims(true));
     }
@@ -633,11 +685,13 @@ void Linter::CheckKeys(const Entry &entry) {
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
     const size_t number = IndexedKey(key, raw) ? keyNumber_++ : 0;
     LabelBy(key);
+    Near(key.begin, key.end);
     if (key.noOpening) {
       // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
       const size_t lt = key.begin == 0 ? 0 : piece_->text.rfind('<', key.begin - 1);
       const size_t from = lt == std::string_view::npos || key.begin - lt > 40 ? key.begin - std::min<size_t>(key.begin, 40) : lt;
-      Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))}));
+      Span(Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))})),
+           from, key.begin);
     }
     // After a marker the plug-in does not see, a second key is that one mistake again;
     // a key cut short by a '<' and found again by its closing tag is one key.
@@ -695,6 +749,7 @@ void Linter::CheckKeys(const Entry &entry) {
   }
   labelKey_ = nullptr;
   crc_ = KeyLabel(piece_->text, entry.keys.front());
+  Near(0, std::min<size_t>(6, piece_->text.size()));
 }
 
 // A sale date in IM2CRC and a price in IM1CRC: one mistake, named once, rather than a
@@ -716,6 +771,8 @@ void Linter::CheckSwapped(const Entry &entry) {
   const std::string_view dateAsPrice = Trim(dateValue);
   if (dateAsPrice.empty() || !IsDigit(dateAsPrice.front())) return;
   swapped_ = true;
+  const Element &first = price.openLine <= date.openLine ? price : date;
+  Near(first.valueBegin, first.valueEnd);
   const Cell &priceCell = View().cells[kIm2Crc], &dateCell = View().cells[kIm1Crc];
   Add(std::min(price.openLine, date.openLine), Check::kValuesSwapped,
       Say(m::kValuesSwapped, {Quote(rawOf(price)), ShownCell(kIm2Crc, priceCell), Quote(rawOf(date)),
@@ -732,12 +789,14 @@ void Linter::CheckElements(const Entry &entry) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
     std::string_view written;  // a misspelt name in place of this element's
+    Near(0, std::min<size_t>(6, piece_->text.size()));
     if (!element.found) {
       const Cell &cell = View().cells[e];
       if (element.selfClosingLine != 0) {
         Diagnostic *d = Add(element.selfClosingLine, Check::kElementSelfClosing,
                             Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
         const size_t at = element.selfClosingAt, end = TagEnd(piece_->text, at);
+        Span(d, at, end == std::string_view::npos ? at + 1 : end);
         if (!Commented(at) && end != std::string_view::npos) {
           const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
           FixIt(d, at, end, "<" + written + "></" + written + ">");
@@ -747,6 +806,7 @@ void Linter::CheckElements(const Entry &entry) {
                             Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
         // The attributes dropped, read to the tag's own '>' (a quoted '>' is the value's).
         const size_t at = element.attributedAt, end = TagEnd(piece_->text, at);
+        Span(d, at, end == std::string_view::npos ? at + 1 : end);
         if (d != nullptr && !Commented(at) && end != std::string_view::npos) {
           const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
           FixIt(d, at, end, "<" + written + ">");
@@ -758,6 +818,7 @@ void Linter::CheckElements(const Entry &entry) {
                             Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}),
                             Claims(e, cell));
         const size_t nameEnd = at + 1 + written.size();
+        Span(d, at, std::min(piece_->text.size(), nameEnd + 1));
         if (d != nullptr && !Commented(at) && nameEnd < piece_->text.size() && piece_->text[nameEnd] == '>') {
           const std::optional<MeantClosing> close = FindMeantClosing(piece_->text, nameEnd + 1, name, written);
           if (close) {
@@ -776,6 +837,7 @@ void Linter::CheckElements(const Entry &entry) {
       const Cell &cell = View().cells[e];
       Diagnostic *d = Add(element.openLine, Check::kElementUnclosed,
                           Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+      Span(d, element.valueBegin - 2 - std::strlen(name), element.valueBegin);
       if (d != nullptr) {
         const std::string_view written = piece_->text.substr(element.valueBegin - 1 - std::strlen(name), std::strlen(name));
         FixClosing(d, element.valueBegin, name, written);
@@ -784,7 +846,8 @@ void Linter::CheckElements(const Entry &entry) {
     }
     if (element.repeatLine != 0 && !AfterInexactMarker(entry, element.repeatLine) &&
         !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
-      Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
+      Span(Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)})),
+           element.repeatAt, element.repeatAt + 2 + std::strlen(name));
     }
     CheckValue(e, element);
   }
@@ -797,6 +860,7 @@ void Linter::CheckElements(const Entry &entry) {
     // inside a comment, cut it short, and what it misses comes after it.
     const size_t next = LineAt(piece_->text, piece_->line, piece_->text.size());
     const bool inComment = !entry.comments.empty() && entry.comments.back().end == piece_->text.size();
+    Near(std::string_view::npos, 0);  // at the next marker, in the next piece: its line only
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(next, Check::kEntryNested,
         Say(inComment ? m::kEntryNestedComment : m::kEntryNested,
@@ -806,6 +870,7 @@ void Linter::CheckElements(const Entry &entry) {
     cutInComment_ = inComment;
     return;
   }
+  Near(0, std::min<size_t>(6, piece_->text.size()));
   if (!missing.empty() && !swallowed_) {
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
@@ -840,7 +905,7 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
   } else {
     message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  strays_.push_back({line, e, value_->valueBegin, value_->valueEnd, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
+  strays_.push_back({line, e, value_->valueBegin, value_->valueEnd, value_->valueBegin + at, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
                      Say(m::kStrayItem, {name, QuoteValue(raw, valueUtf8), shows}), cell});
   straysUtf8_ = valueUtf8;
   return true;
@@ -848,6 +913,7 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
 
 void Linter::SayStrays() {
   if (strays_.size() == 1) {
+    Near(strays_[0].at, strays_[0].end);
     FixStray(Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell)),
              strays_[0]);
   } else if (strays_.size() > 1) {
@@ -859,6 +925,7 @@ void Linter::SayStrays() {
     }
     const std::string theirs = Say(straysUtf8_ ? m::kUtf8Name : m::kCp932Name);
     const std::string ours = Say(straysUtf8_ ? m::kCp932Name : m::kUtf8Name);
+    Near(strays_.front().at, strays_.back().end);
     Diagnostic *d = Add(strays_.front().line, Check::kEncodingStray,
         Say(facts_.Mismatch() ? m::kStrayEntryOnceFixed : m::kStrayEntry, {Number(strays_.size()), theirs, items, ours}),
         std::move(claims));
@@ -923,6 +990,7 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
   const std::string shows = HostShows(e, cell);
+  Near(value_->valueBegin + firstAt, value_->valueEnd);
   if (!missing.empty()) {
     const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
     FixWholeValue(Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note,
@@ -1047,6 +1115,9 @@ void Linter::CheckValue(size_t e, const Element &element) {
   const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
   const size_t valueLine = element.openLine;  // a tag holds no line break
   value_ = &element;
+  Near(element.valueBegin, element.valueEnd);
+  // A diagnostic about a part of the value: its span from there, to the value's end.
+  auto at = [&](Diagnostic *d, size_t offset) { Span(d, element.valueBegin + offset, element.valueEnd); return d; };
   auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
 
   // Where the whole list is read in the wrong encoding, that was said once at the top;
@@ -1069,21 +1140,22 @@ void Linter::CheckValue(size_t e, const Element &element) {
   }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
-    FixWholeValue(Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell)),
+    FixWholeValue(at(Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell)), cdata),
                   [](std::string text) { return UnwrapCdata(std::move(text)); });
   } else {
     std::string_view written;
     size_t amp = FirstUnknownEntity(raw, &written);
     // A bare "&" shows as meant; "&eacute;" or "&#233;" shows as written, never as meant.
     if (amp != std::string_view::npos) {
-      FixReferences(Add(lineAt(amp), Check::kEntityUnknown,
-                        Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}), Claims(e, cell)),
+      FixReferences(at(Add(lineAt(amp), Check::kEntityUnknown,
+                           Say(m::kEntityUnknown, {name, Quote(raw), Show(written), HostShows(e, cell)}), Claims(e, cell)),
+                       amp),
                     raw);
     } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
       const std::string_view entity = raw.substr(amp, length);
-      Diagnostic *d = Add(lineAt(amp), Check::kEntityUnknown,
+      Diagnostic *d = at(Add(lineAt(amp), Check::kEntityUnknown,
           Say(m::kEntityUnterminated, {name, Quote(raw), Show(entity), HostShows(e, cell), Show(entity) + ";"}),
-          Claims(e, cell));
+          Claims(e, cell)), amp);
       // Every one in the value completed with its ';'.
       for (size_t at = amp; at != std::string_view::npos;) {
         FixIt(d, element.valueBegin + at + length, element.valueBegin + at + length, ";");
@@ -1095,16 +1167,17 @@ void Linter::CheckValue(size_t e, const Element &element) {
   }
   const size_t comment = raw.find("<!--");
   if (comment != std::string_view::npos) {
-    Diagnostic *d = Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
-                        Claims(e, cell));
+    Diagnostic *d = at(Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
+                           Claims(e, cell)), comment);
     if (cdata == std::string_view::npos) MoveComments(d, e);
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
   if (twice != std::string_view::npos) {
     const std::string_view fragment = raw.substr(twice, doubleLength);
-    Diagnostic *d = Add(lineAt(twice), Check::kEntityDouble,
-                        Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}), Claims(e, cell));
+    Diagnostic *d = at(Add(lineAt(twice), Check::kEntityDouble,
+                           Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}), Claims(e, cell)),
+                       twice);
     // Every one in the value escaped once.
     for (size_t at = twice; at != std::string_view::npos;) {
       const std::string_view escaped = raw.substr(at, doubleLength);
