@@ -1492,7 +1492,8 @@ std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
   // changes nothing of that and keeps any text a message takes in from reaching the
   // terminal raw or breaking the line.
   return listName + ":" + std::to_string(d.line) + ": " + (info.error ? "error: " : "warning: ") +
-         EscapeControls(d.crc) + ": " + EscapeControls(d.message) + " [" + info.code + "]\n";
+         EscapeControls(d.crc) + ": " + EscapeControls(d.message) + (d.fixes.empty() ? "" : Say(m::kFixable)) + " [" +
+         info.code + "]\n";
 }
 
 }  // namespace quorvel::probe::lint

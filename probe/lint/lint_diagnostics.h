@@ -178,7 +178,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
 // The first pass alone.
 bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error);
 
-// "LIST:LINE: error: CRC: message [code]\n"
+// "LIST:LINE: error: CRC: message [code]\n", " (fixable)" before the code where --fix corrects it
 std::string FormatDiagnostic(const std::string &listName, const Diagnostic &diagnostic);
 
 }  // namespace quorvel::probe::lint

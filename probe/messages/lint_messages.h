@@ -404,6 +404,9 @@ inline constexpr Message kKeyFixHeld{
     " (not corrected by --fix: {0} is the CRC of the entry at line {1}, which would then be hidden or hide this one)",
     "（--fix では修正しません。{0} は {1} 行目のエントリの CRC で、直すとどちらかが隠れます）"};
 
+// After a diagnostic --fix corrects (it carries a fix-it).
+inline constexpr Message kFixable{" (fixable)", "（--fix で修正可）"};
+
 inline constexpr Message kAndMore{" (and {0} more like it in this entry, not shown)",
                                   "（このエントリには同様のものがほかに {0} 件あります。表示は省略）"};
 

@@ -3,6 +3,8 @@
 // the diff that shows the change.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -413,6 +415,53 @@ TEST(Fix, AKeyCorrectionNeverTakesAnotherEntrysCrc) {
   // With no other holder, the same key is corrected.
   const std::string alone = kUtf8Declaration + with_crc(Entry(), " 0A1B2C3D");
   EXPECT_EQ(FixText(alone), kUtf8Declaration + with_crc(Entry(), "0A1B2C3D"));
+}
+
+// The README's table of what --fix corrects says "no" exactly for the checks that carry
+// no fix-it, and names every check.
+TEST(Fix, TheReadmeTableIsTheFixItsChecks) {
+  std::ifstream readme(QUORVEL_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::string line;
+  bool inTable = false;
+  std::set<std::string> named;
+  while (std::getline(readme, line)) {
+    if (line.rfind("| code | `--fix` | how |", 0) == 0) inTable = true;
+    else if (inTable && line.rfind("|", 0) != 0) break;
+    if (!inTable || line.rfind("| `", 0) != 0) continue;
+    const size_t cells = line.find(" | ", 2);
+    const std::string codes = line.substr(2, cells - 2);
+    const std::string verdict = line.substr(cells + 3, line.find(" | ", cells + 3) - cells - 3);
+    for (size_t at = codes.find('`'); at != std::string::npos; at = codes.find('`', codes.find('`', at + 1) + 1)) {
+      const std::string code = codes.substr(at + 1, codes.find('`', at + 1) - at - 1);
+      const std::optional<lint::Check> check = lint::CheckNamed(code);
+      ASSERT_TRUE(check.has_value()) << code;
+      named.insert(code);
+      EXPECT_EQ(verdict != "no", lint::CarriesFixIt(*check)) << code << ": " << verdict;
+    }
+  }
+  for (size_t c = 0; c < static_cast<size_t>(lint::Check::kCount); ++c) {
+    EXPECT_EQ(named.count(lint::InfoOf(static_cast<lint::Check>(c)).code), 1u)
+        << lint::InfoOf(static_cast<lint::Check>(c)).code << " is not in the README's table";
+  }
+}
+
+// Every fix-it the doctor attaches, over the cases above, is of a check that says it
+// carries them, and --lint marks the diagnostic.
+TEST(Fix, FixItsOnlyWhereTheCheckSaysSo) {
+  std::set<lint::Check> seen;
+  for (const Case &c : Cases()) {
+    for (const lint::Diagnostic &d : LintOf(List(kUtf8Declaration, c.line, c.written))) {
+      if (d.fixes.empty()) {
+        EXPECT_EQ(lint::FormatDiagnostic("l", d).find("(fixable)"), std::string::npos);
+        continue;
+      }
+      seen.insert(d.check);
+      EXPECT_TRUE(lint::CarriesFixIt(d.check)) << lint::InfoOf(d.check).code;
+      EXPECT_NE(lint::FormatDiagnostic("l", d).find(" (fixable) ["), std::string::npos);
+    }
+  }
+  EXPECT_GE(seen.size(), 15u);
 }
 
 // --- the diff ------------------------------------------------------------------------------
