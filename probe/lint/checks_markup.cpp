@@ -86,21 +86,23 @@ std::optional<MeantClosing> FindMeantClosing(std::string_view text, size_t from,
        slash = text.find('/', slash + 1)) {
     const size_t end = slash + 1 + upperName.size();
     if (end < text.size() && Same(text.substr(slash + 1, upperName.size()), upperName) && text[end] == '>') {
-      return MeantClosing{slash, slash + 1, end, true, false};
+      return MeantClosing{slash, slash + 1, end, end, true, false};
     }
   }
   if (lt == std::string_view::npos || lt + 1 >= text.size() || text[lt + 1] != '/') return std::nullopt;
   size_t end = lt + 2;
   while (end < text.size() && IsNameChar(text[end])) ++end;
-  if (end >= text.size() || text[end] != '>') return std::nullopt;
+  size_t gt = end;
+  while (gt < text.size() && (text[gt] == ' ' || text[gt] == '\t' || text[gt] == '\r' || text[gt] == '\n')) ++gt;
+  if (gt >= text.size() || text[gt] != '>') return std::nullopt;
   const std::string_view name = text.substr(lt + 2, end - lt - 2);
-  const bool exact = Same(name, upperName);
-  bool fits = exact || OneSlipApart(name, upperName);
+  const bool exact = Same(name, upperName) && gt == end;
+  bool fits = Same(name, upperName) || OneSlipApart(name, upperName);
   if (!fits && written.size() == name.size()) {
     fits = std::equal(name.begin(), name.end(), written.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
   }
   if (!fits) return std::nullopt;
-  return MeantClosing{lt, lt + 2, end, false, exact};
+  return MeantClosing{lt, lt + 2, end, gt, false, exact};
 }
 
 size_t FindClosingMarker(std::string_view text, size_t from) {

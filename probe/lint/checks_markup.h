@@ -21,11 +21,12 @@ std::string InCaseOf(std::string_view written, std::string_view upperName);
 
 // How an element opened with `written` (its name, NAME itself or misspelt) at `from` was
 // meant to close: the first markup after `from` (comments and CDATA are text here) must
-// be "</NAME>", "</WRITTEN>", a closing tag one slip from NAME, or "/NAME>" without its
-// '<' before it. Its place, or nothing where the value runs into other markup.
+// be "</NAME>", "</WRITTEN>", a closing tag one slip from NAME (white space before its
+// '>' allowed), or "/NAME>" without its '<' before it. Its place, or nothing where the value runs into other markup.
 struct MeantClosing {
   size_t begin = 0;               // its '<', or its '/' when the '<' is missing
   size_t nameBegin = 0, nameEnd = 0;
+  size_t gt = 0;                  // its '>': after white space past the name (</PUBLISHER >)
   bool bare = false;              // "/NAME>" without its '<'
   bool exact = false;             // "</NAME>" as the plug-in reads it
 };

@@ -265,6 +265,16 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     while (end < size && IsNameChar(text[end])) ++end;
     const std::string_view name = text.substr(lt + 1, end - lt - 1);
     const bool exactTag = end < size && text[end] == '>';
+    if (name.empty() && end < size && (text[end] == ' ' || text[end] == '\t')) {
+      // "< GAME>": a marker written with a space after its '<', which no reader takes for one.
+      size_t at = end;
+      while (at < size && (text[at] == ' ' || text[at] == '\t')) ++at;
+      if (at + 4 < size && NameIs(text.substr(at, 4), "GAME") && (text[at + 4] == '>' || IsXmlSpace(text[at + 4]))) {
+        const std::string_view written = MarkerText(text, lt);
+        entry.inexactMarkers.push_back({lines.At(lt), written, written.back() == '>', false});
+      }
+      continue;
+    }
     if (NameIs(name, "GAME")) {
       if (!exactTag) {
         const std::string_view written = MarkerText(text, lt);

@@ -223,6 +223,38 @@ size_t NonAsciiCharacters(std::string_view text, bool utf8) {
   return count;
 }
 
+// Spaces pasted from the web or a word processor, in text of the list's encoding: a
+// no-break space, a zero-width space or U+FEFF (UTF-8 only: code page 932 has none),
+// and, with `ideographic`, U+3000. Read character by character, so that no pair of bytes
+// straddling two characters is taken for one.
+bool HoldsPastedSpace(std::string_view text, bool utf8, bool ideographic) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (utf8) {
+      const std::string_view c = text.substr(i, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
+      if (c == "\xC2\xA0" || c == "\xE2\x80\x8B" || c == "\xEF\xBB\xBF" || (ideographic && c == "\xE3\x80\x80")) return true;
+      i += c.size();
+    } else {
+      const size_t length = Cp932CharLength(text, i);
+      if (ideographic && text.substr(i, length) == "\x81\x40") return true;
+      i += length;
+    }
+  }
+  return false;
+}
+
+// Whether a value in code page 932 begins or ends with an ideographic space (81 40).
+bool IdeographicSpaceAround(std::string_view cp932) {
+  if (cp932.substr(0, 2) == "\x81\x40") return true;
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < cp932.size(); i += Cp932CharLength(cp932, i)) last = i;
+  return last != std::string_view::npos && cp932.substr(last) == "\x81\x40";
+}
+
 // Markup in a value other than CDATA sections and comments (which are its text to the
 // plug-in): a tag, or a '<' that begins none of those.
 bool HoldsMarkup(std::string_view raw) {
@@ -411,7 +443,8 @@ class Linter {
       return;
     }
     const std::string_view closing = piece_->text.substr(close->nameBegin, close->nameEnd - close->nameBegin);
-    FixIt(d, close->nameBegin, close->nameEnd, InCaseOf(closing, name));
+    FixIt(d, close->nameBegin, close->nameEnd, NameIs(closing, name) ? std::string(closing) : InCaseOf(closing, name));
+    FixIt(d, close->nameEnd, close->gt, "");  // </PUBLISHER >
   }
   // A claim of what the host shows in one column, from the entry's view or a value's cell.
   static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
@@ -469,7 +502,9 @@ class Linter {
     Span(d, at, at + marker.text.size());
     if (d == nullptr || !marker.closed || Commented(at)) return;
     if (marker.text.size() >= 2 && marker.text[marker.text.size() - 2] == '/') return;  // <GAME/>
-    FixIt(d, at, at + marker.text.size(), "<" + InCaseOf(marker.text.substr(1, 4), "GAME") + ">");
+    std::string_view name = marker.text.substr(1);
+    while (!name.empty() && IsXmlSpace(name.front())) name.remove_prefix(1);  // < GAME>
+    FixIt(d, at, at + marker.text.size(), "<" + InCaseOf(name.substr(0, 4), "GAME") + ">");
   }
   // A key written with white space, a 0x or full-width digits, as the CRC alone; left to
   // the maintainer (and said why) where that CRC is another entry's, or its padded twin:
@@ -713,7 +748,7 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kKeyEmpty, Say(m::kKeyEmpty) + expected);
       continue;
     }
-    if (std::any_of(raw.begin(), raw.end(), IsXmlSpace)) {
+    if (std::any_of(raw.begin(), raw.end(), IsXmlSpace) || HoldsPastedSpace(raw, reading_, true)) {
       FixKey(Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected), key);
       continue;
     }
@@ -1189,7 +1224,8 @@ void Linter::CheckValue(size_t e, const Element &element) {
   }
   if (e <= kIm2Crc && !delivered.empty() &&
       (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) ||
-       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos)) {
+       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos ||
+       IdeographicSpaceAround(delivered) || (raw.size() <= kLongValue && HoldsPastedSpace(raw, utf8, false)))) {
     FixWholeValue(Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
                       {Claim{e, cell, false}}),
                   [](std::string text) { return TrimAndJoin(std::move(text)); });

@@ -176,6 +176,25 @@ std::vector<Case> Cases() {
        title("果てしなく長い題名のロールプレイングゲーム")},
       {"a Latin title wrapped over lines", kTitle, title("The Long\n    Journey"), title("The Long Journey")},
       {"a title of two words", kTitle, title("Star  Trip"), title("Star  Trip")},
+      // Spaces pasted from elsewhere, and spaces where markup allows none.
+      {"a no-break space after a CRC", kKey, key("1A2B3C4D\u00A0"), key("1A2B3C4D"), true},
+      {"a zero-width space in a CRC", kKey, key("1A2B\u200B3C4D"), key("1A2B3C4D"), true},
+      {"a zero-width space after a title", kTitle, title("星の旅\u200B"), title("星の旅"), true},
+      {"U+FEFF before a title", kTitle, title("\uFEFF星の旅"), title("星の旅"), true},
+      {"a no-break space inside a title", kTitle, title("Star\u00A0Trip"), title("Star Trip"), true},
+      {"ideographic spaces around a title", kTitle, title("\u3000星の旅\u3000"), title("星の旅")},
+      {"an ideographic space inside a title is its own", kTitle, title("星の\u3000旅"), title("星の\u3000旅")},
+      {"a space before a closing tag's >", kPublisher, "  <PUBLISHER>Kitebird Soft</PUBLISHER >",
+       "  <PUBLISHER>Kitebird Soft</PUBLISHER>"},
+      {"a space after a marker's <", kMarker, "< GAME>", "<GAME>"},
+      {"a date with an era's initial", kDate, date("H10.3.19"), date("1998年3月19日")},
+      {"a Showa date by its initial", kDate, date("S64/1/7"), date("1989年1月7日")},
+      {"a year alone as a sale date", kDate, date("1998"), date("1998年")},
+      {"a number that is no year", kDate, date("1234"), date("1234")},
+      {"a space before a release number", kRelease, "  <RELEASENUMBER> 12</RELEASENUMBER>",
+       "  <RELEASENUMBER>12</RELEASENUMBER>"},
+      {"a tab before a release number", kRelease, "  <RELEASENUMBER>\t45</RELEASENUMBER>",
+       "  <RELEASENUMBER>45</RELEASENUMBER>"},
       // Characters code page 932 lacks.
       {"a wave dash", kTitle, title("波〜浪"), title("波～浪"), true},
       {"a minus sign", kTitle, title("A−B"), title("A－B"), true},
@@ -289,6 +308,13 @@ TEST(Fix, EncodingAtItsCause) {
        Cp932(kSjisDeclaration + Entry()) + Entry(kTitle, "  <TITLE>海辺の町</TITLE>").replace(0, 0, ""),
        Cp932(kSjisDeclaration + Entry() + Entry(kTitle, "  <TITLE>海辺の町</TITLE>"))},
   };
+  // Half-width katakana pasted from a list in the other encoding, both ways.
+  cases.push_back({"half-width kana in code page 932 in a UTF-8 list",
+                   kUtf8Declaration + Entry() + Entry(kTitle, "  <TITLE>" + Cp932("ｽﾀｰﾄﾚｯｸ") + "</TITLE>"),
+                   kUtf8Declaration + Entry() + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>")});
+  cases.push_back({"half-width kana in UTF-8 in a code-page-932 list",
+                   Cp932(kSjisDeclaration + Entry() + Entry()) + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>"),
+                   Cp932(kSjisDeclaration + Entry() + Entry() + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>"))});
   // A value in the other encoding holding a character the list's encoding lacks stays as
   // written: converted, it would show '?'.
   const std::string heart = "  <TITLE>@</TITLE>";
