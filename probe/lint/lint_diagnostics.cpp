@@ -293,7 +293,10 @@ bool AfterSecondKey(const Entry &entry, size_t line) { return entry.keys.size() 
 // --- the run -----------------------------------------------------------------------------
 class Linter {
  public:
-  Linter(const ListFacts &facts, std::vector<Diagnostic> *out) : facts_(facts), out_(out) {}
+  // allFixIts: the fix-its of diagnostics only counted are kept too (--fix applies them;
+  // --lint needs only to know that the one shown has one).
+  Linter(const ListFacts &facts, std::vector<Diagnostic> *out, bool allFixIts)
+      : facts_(facts), out_(out), allFixIts_(allFixIts) {}
 
   void CheckEntry(const Entry &entry, const Piece &piece);
   size_t lastMarkerLine() const { return lastMarker_; }
@@ -304,7 +307,12 @@ class Linter {
   Diagnostic *Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
-    if (Hidden(check)) return nullptr;
+    if (Hidden(check)) {
+      // Counted onto the last one shown, which stands for them: their fix-its join its
+      // own, so that --fix corrects them all in one pass.
+      return Proxy(check);
+    }
+    proxy_ = false;
     const size_t kind = static_cast<size_t>(check);
     ++shown_[kind];
     if (labelKey_ != nullptr) {
@@ -331,7 +339,7 @@ class Linter {
   }
   // The piece's bytes [begin, end) as the diagnostic's span: its line is that of begin.
   void Span(Diagnostic *d, size_t begin, size_t end) {
-    if (d == nullptr) return;
+    if (d == nullptr || proxy_) return;
     d->begin = piece_->offset + begin;
     d->end = piece_->offset + end;
     d->column = ColumnAt(begin);
@@ -364,6 +372,7 @@ class Linter {
     else carryColumn_ = Characters(text.substr(lastBreak + 1));
   }
   size_t nearBegin_ = std::string_view::npos, nearEnd_ = 0;
+  bool proxy_ = false;  // the last Add was counted onto an earlier diagnostic
   size_t carryColumn_ = 0;  // characters before the piece's first byte on its line
 
   // --- fix-its -------------------------------------------------------------------------
@@ -371,7 +380,7 @@ class Linter {
   // part of the diagnostic's one correction. Only the bytes that change are kept in the
   // edit, cut at whole characters, so that corrections of one value rarely overlap.
   void FixIt(Diagnostic *d, size_t begin, size_t end, std::string_view replacement) {
-    if (d == nullptr) return;
+    if (d == nullptr || (proxy_ && !allFixIts_)) return;
     const std::string_view old = piece_->text.substr(begin, end - begin);
     if (old == replacement) return;
     const std::vector<size_t> oldEnds = CharacterEnds(old), newEnds = CharacterEnds(replacement);
@@ -470,6 +479,12 @@ class Linter {
     ++hidden_[kind];
     return true;
   }
+  // The last shown diagnostic of a kind, standing for one more counted onto it: its fix-it
+  // joins that one's.
+  Diagnostic *Proxy(Check check) {
+    proxy_ = true;
+    return &(*out_)[last_[static_cast<size_t>(check)]];
+  }
   // The CRC slot of the next diagnostic: the key's, made only when one is shown.
   void LabelBy(const Key &key) { labelKey_ = &key; }
 
@@ -520,7 +535,7 @@ class Linter {
       std::optional<CrcHolder> held = facts_.crcs.First(*index);
       if (!held) held = facts_.crcs.FirstPadded(*index);
       if (held) {
-        d->message += Say(m::kKeyFixHeld, {*meant, Number(held->line)});
+        if (!proxy_) d->message += Say(m::kKeyFixHeld, {*meant, Number(held->line)});
         return;
       }
     }
@@ -577,6 +592,7 @@ class Linter {
 
   const ListFacts &facts_;
   std::vector<Diagnostic> *out_;
+  bool allFixIts_ = false;
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
   const Key *labelKey_ = nullptr;
@@ -683,15 +699,18 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     if (close != std::string_view::npos) tailLine_ = LineAt(piece.text, piece.line, close);
   }
   cutShort_ = cutInComment_ = false;
+  // Markers and keys both come in the order of the text: one cursor finds each marker's
+  // key, so that many markers among many keys cost no more than their number.
+  size_t nextKey = 0;
   for (const InexactMarker &marker : entry.inexactMarkers) {
     // Labelled by the CRC that follows the marker: that is the game shown wrongly.
     const std::string own = crc_;
     const Key *shownWrongly = nullptr;
-    for (const Key &key : entry.keys) {
-      if (key.line < marker.line) continue;
+    while (nextKey < entry.keys.size() && entry.keys[nextKey].line < marker.line) ++nextKey;
+    if (nextKey < entry.keys.size()) {
+      const Key &key = entry.keys[nextKey];
       if (const std::string label = KeyLabel(piece.text, key); label != kNoCrc) crc_ = label;
       shownWrongly = &key;
-      break;
     }
     std::vector<Claim> claims;
     if (shownWrongly != nullptr) {
@@ -738,9 +757,11 @@ void Linter::CheckKeys(const Entry &entry) {
     }
     if (key.inComment && !entry.markerInComment) Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     if (!key.closed) {
-      if (!Hidden(Check::kKeyUnclosed) && !key.inComment) {
-        FixClosing(Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected), key.begin,
-                   "ROMCRC", "ROMCRC");
+      if (!key.inComment) {
+        Diagnostic *d = Hidden(Check::kKeyUnclosed)
+                            ? Proxy(Check::kKeyUnclosed)
+                            : Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+        FixClosing(d, key.begin, "ROMCRC", "ROMCRC");
       }
       continue;
     }
@@ -1470,7 +1491,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   };
 
   if (!source.Rewind(error)) return false;
-  Linter linter(facts, &found);
+  Linter linter(facts, &found, static_cast<bool>(pieceDone));
   Piece piece;
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next

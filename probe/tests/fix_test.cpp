@@ -358,6 +358,23 @@ TEST(Fix, AnEntryBehindAMissedMarkerIsFixedAsItsOwn) {
   EXPECT_EQ(FixText(commented), commented);
 }
 
+// A list whose every marker the plug-in misses is one entry to it: past the few the doctor
+// shows of a kind, the rest are counted onto the last one shown, fix-its and all, so one
+// run corrects them all.
+TEST(Fix, MistakesCountedButNotShownAreCorrectedToo) {
+  std::string written = kUtf8Declaration, meant = kUtf8Declaration;
+  for (int n = 0; n < 60; ++n) {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08X", 0x10000000 + n);
+    const std::string entry = with_crc(Entry(), crc);
+    meant += entry;
+    written += with_crc(Entry(kMarker, "<GAME id=\"" + std::to_string(n) + "\">"), std::string(" ") + crc);
+  }
+  const std::string fixed = FixText(written);
+  EXPECT_EQ(fixed, meant);
+  EXPECT_EQ(FixText(fixed), fixed);
+}
+
 // --- never a wrong list ------------------------------------------------------------------
 std::vector<lint::Diagnostic> LintOf(const std::string &text) {
   lint::MemorySource source(text);
