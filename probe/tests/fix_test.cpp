@@ -363,7 +363,7 @@ TEST(Fix, AnEntryBehindAMissedMarkerIsFixedAsItsOwn) {
 // run corrects them all.
 TEST(Fix, MistakesCountedButNotShownAreCorrectedToo) {
   std::string written = kUtf8Declaration, meant = kUtf8Declaration;
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < 120; ++n) {  // more than four passes of 20 shown
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", 0x10000000 + n);
     const std::string entry = with_crc(Entry(), crc);
