@@ -375,6 +375,22 @@ TEST(Fix, MistakesCountedButNotShownAreCorrectedToo) {
   EXPECT_EQ(FixText(fixed), fixed);
 }
 
+// --ignore silences a check for --fix as for --lint: its fix-its are not applied.
+TEST(Fix, IgnoredChecksAreNotCorrected) {
+  const std::string written = List(kUtf8Declaration, kDate, "  <IM1CRC>1997/05/09</IM1CRC>");
+  const std::string withTitle = written.substr(0, written.rfind("星の旅")) + " 星の旅" + written.substr(written.rfind("星の旅") + 9);
+  lint::LintSettings settings;
+  settings.ignored.insert(lint::Check::kDateForm);
+  lint::MemorySource source(withTitle);
+  std::string out, error;
+  FixCounts counts;
+  ASSERT_TRUE(FixList(source, [&out](std::string_view bytes) { out.append(bytes); }, nullptr, &counts, &error, nullptr,
+                      settings));
+  EXPECT_NE(out.find("1997/05/09"), std::string::npos);   // ignored: left
+  EXPECT_EQ(out.find(" 星の旅"), std::string::npos);         // the title's white space: corrected
+  EXPECT_EQ(counts.corrections, 1u);
+}
+
 // --- never a wrong list ------------------------------------------------------------------
 std::vector<lint::Diagnostic> LintOf(const std::string &text) {
   lint::MemorySource source(text);
