@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 
 namespace quorvel::probe::fix {
 namespace {
@@ -75,9 +79,38 @@ void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, std::string
   out->append(piece.text.substr(static_cast<size_t>(at - piece.offset)));
 }
 
+// One temporary file's bytes into another (the reader of a pass owns its handle).
+bool CopyFile(std::FILE *from, std::FILE *to) {
+  if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0) return false;
+  char block[1 << 16];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, from)) > 0;) {
+    if (std::fwrite(block, 1, got, to) != got) return false;
+  }
+  return !std::ferror(from) && std::fflush(to) == 0 && std::fseek(from, 0, SEEK_END) == 0;
+}
+
+// A piece with its edits made, appended to a temporary file.
+void WriteApplied(const lint::Piece &piece, const std::vector<Edit> &edits, std::FILE *file) {
+  std::string text;
+  Apply(piece, edits, &text);
+  std::fwrite(text.data(), 1, text.size(), file);
+}
+
+// Bytes [begin, end) of a temporary file.
+std::string ReadRange(std::FILE *file, uint64_t begin, uint64_t end) {
+  std::string bytes(static_cast<size_t>(end - begin), '\0');
+  if (std::fseek(file, static_cast<long>(begin), SEEK_SET) != 0 ||
+      std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
 // Edits made on a text that `first` made of the original, as edits of the original: an
 // edit of the second pass that touches one of the first becomes one edit with it.
-std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit> &second, std::string_view middle) {
+// `middle` gives the bytes [begin, end) of the text between.
+std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit> &second,
+                          const std::function<std::string(uint64_t, uint64_t)> &middle) {
   std::vector<Edit> out;
   size_t i = 0, j = 0;
   int64_t delta = 0;  // a position in `middle` less the original position, after first[0..i)
@@ -105,13 +138,14 @@ std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit
       }
     }
     std::string replacement;
+    const std::string before = middle(begin, end);
     uint64_t at = begin;
     for (const Edit *e : inside) {
-      replacement.append(middle.substr(static_cast<size_t>(at), static_cast<size_t>(e->begin - at)));
+      replacement.append(before, static_cast<size_t>(at - begin), static_cast<size_t>(e->begin - at));
       replacement.append(e->replacement);
       at = e->end;
     }
-    replacement.append(middle.substr(static_cast<size_t>(at), static_cast<size_t>(end - at)));
+    replacement.append(before, static_cast<size_t>(at - begin), static_cast<size_t>(end - at));
     out.push_back({originalBegin, static_cast<uint64_t>(static_cast<int64_t>(end) - delta), std::move(replacement)});
   }
   return out;
@@ -120,14 +154,14 @@ std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit
 // One pass of the doctor over `source`: its fix-its chosen, and (where `text` is given)
 // the text with them made.
 bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, std::vector<Edit> *edits,
-             size_t *corrections, std::string *text, std::string *error) {
+             size_t *corrections, std::FILE *text, std::string *error) {
   PassEdits pass;
   lint::LintCounts counts;
   const bool ok = lint::Lint(
       source, settings, [&pass](const lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
       [&](const lint::Piece &piece) {
         std::vector<Edit> made = pass.Until(piece.offset + piece.text.size());
-        if (text != nullptr) Apply(piece, made, text);
+        if (text != nullptr) WriteApplied(piece, made, text);
         for (Edit &edit : made) edits->push_back(std::move(edit));
       });
   // Fix-its past the last piece (none is made there) are dropped with it.
@@ -143,34 +177,64 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
   std::vector<Edit> total;
   size_t corrections = 0;
   if (!RunPass(source, settings, &total, &corrections, nullptr, error)) return false;
-  std::string current;
+  // The corrected text is read again from a temporary file, pass after pass, until
+  // nothing changes: memory holds an entry and the edits, never the list.
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> current(nullptr, std::fclose);
+  auto scratch = [&error]() -> std::FILE * {
+    std::FILE *file = lint::OpenScratchFile();
+    if (file == nullptr) *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
+    return file;
+  };
   if (!total.empty()) {
-    // The corrected text, read again until nothing changes.
+    current.reset(scratch());
+    if (!current) return false;
     if (!source.Rewind(error)) return false;
     lint::Piece piece;
     size_t next = 0;
     while (source.Next(&piece, error)) {
       std::vector<Edit> made;
       while (next < total.size() && total[next].end <= piece.offset + piece.text.size()) made.push_back(total[next++]);
-      Apply(piece, made, &current);
+      WriteApplied(piece, made, current.get());
     }
     if (!error->empty()) return false;
     for (int pass = 1; pass < kPasses; ++pass) {
-      lint::MemorySource again(current);
+      std::fflush(current.get());
+      std::unique_ptr<std::FILE, int (*)(std::FILE *)> corrected(scratch(), std::fclose);
+      if (!corrected) return false;
       std::vector<Edit> edits;
-      std::string corrected;
-      if (!RunPass(again, settings, &edits, &corrections, &corrected, error)) return false;
+      {
+        // The pass reads its own handle of the file: positions of the two readers apart.
+        lint::FileSource again(size_t{1} << 20);
+        std::FILE *copy = lint::OpenScratchFile();
+        if (copy == nullptr || !CopyFile(current.get(), copy) || !again.Adopt(copy, error)) {
+          if (copy != nullptr) std::fclose(copy);
+          if (error->empty()) *error = std::string("cannot write a temporary file: ") + std::strerror(errno);
+          return false;
+        }
+        if (!RunPass(again, settings, &edits, &corrections, corrected.get(), error)) return false;
+      }
       if (edits.empty()) break;
-      total = Compose(total, edits, current);
+      std::FILE *middle = current.get();
+      total = Compose(total, edits, [middle](uint64_t begin, uint64_t end) { return ReadRange(middle, begin, end); });
       current = std::move(corrected);
+    }
+    if (std::ferror(current.get())) {
+      *error = std::string("cannot write a temporary file: ") + std::strerror(errno);
+      return false;
     }
   }
   if (listUtf8Out != nullptr) {
     // How the corrected list is read: the diff shows its lines so.
     lint::ListFacts facts;
-    lint::MemorySource fixed(current);
-    if (total.empty() ? !source.Rewind(error) || !lint::GatherFacts(source, &facts, error)
-                      : !lint::GatherFacts(fixed, &facts, error)) {
+    if (!total.empty()) {
+      lint::FileSource fixed(size_t{1} << 20);
+      std::FILE *copy = lint::OpenScratchFile();
+      if (copy == nullptr || !CopyFile(current.get(), copy) || !fixed.Adopt(copy, error) ||
+          !lint::GatherFacts(fixed, &facts, error)) {
+        if (error->empty()) *error = std::string("cannot read a temporary file: ") + std::strerror(errno);
+        return false;
+      }
+    } else if (!source.Rewind(error) || !lint::GatherFacts(source, &facts, error)) {
       return false;
     }
     *listUtf8Out = facts.Mismatch() ? facts.BytesUtf8() : facts.pluginUtf8;
