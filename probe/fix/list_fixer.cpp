@@ -26,6 +26,60 @@ using lint::Edit;
 // corrected tag), and a mistake needs at most a few such steps.
 constexpr int kPasses = 4;
 
+// Edits in the order of the text, kept in a temporary file: a list with a correction in
+// every entry has millions, and memory holds one at a time.
+class EditStream {
+ public:
+  EditStream() : file_(lint::OpenScratchFile()) {}
+  ~EditStream() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  EditStream(const EditStream &) = delete;
+  EditStream &operator=(const EditStream &) = delete;
+  bool ok() const { return file_ != nullptr && !failed_; }
+  size_t size() const { return count_; }
+  void Put(const Edit &edit) {
+    const uint64_t head[3] = {edit.begin, edit.end, edit.replacement.size()};
+    failed_ = failed_ || std::fwrite(head, sizeof head, 1, file_) != 1 ||
+              std::fwrite(edit.replacement.data(), 1, edit.replacement.size(), file_) != edit.replacement.size();
+    ++count_;
+  }
+  // From the first edit again.
+  bool Restart() { return ok() && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0; }
+  bool Get(Edit *edit) {
+    uint64_t head[3];
+    if (std::fread(head, sizeof head, 1, file_) != 1) return false;
+    edit->begin = head[0];
+    edit->end = head[1];
+    edit->replacement.resize(static_cast<size_t>(head[2]));
+    return std::fread(edit->replacement.data(), 1, edit->replacement.size(), file_) == edit->replacement.size();
+  }
+
+ private:
+  std::FILE *file_;
+  bool failed_ = false;
+  size_t count_ = 0;
+};
+
+// The edits of a stream that fall in each piece, taken in order.
+class EditCursor {
+ public:
+  explicit EditCursor(EditStream &stream) : stream_(stream) { more_ = stream_.Restart() && stream_.Get(&next_); }
+  std::vector<Edit> Until(uint64_t end) {
+    std::vector<Edit> out;
+    while (more_ && next_.end <= end) {
+      out.push_back(std::move(next_));
+      more_ = stream_.Get(&next_);
+    }
+    return out;
+  }
+
+ private:
+  EditStream &stream_;
+  Edit next_;
+  bool more_ = false;
+};
+
 // The edits of one pass: each diagnostic's fix-its are its one correction, applied whole
 // or not at all; one that touches bytes an earlier one changes waits for the next pass,
 // which finds it again on the corrected text.
@@ -109,51 +163,50 @@ std::string ReadRange(std::FILE *file, uint64_t begin, uint64_t end) {
 // Edits made on a text that `first` made of the original, as edits of the original: an
 // edit of the second pass that touches one of the first becomes one edit with it.
 // `middle` gives the bytes [begin, end) of the text between.
-std::vector<Edit> Compose(const std::vector<Edit> &first, const std::vector<Edit> &second,
-                          const std::function<std::string(uint64_t, uint64_t)> &middle) {
-  std::vector<Edit> out;
-  size_t i = 0, j = 0;
-  int64_t delta = 0;  // a position in `middle` less the original position, after first[0..i)
+bool Compose(EditStream &first, EditStream &second, const std::function<std::string(uint64_t, uint64_t)> &middle,
+             EditStream *out) {
+  if (!first.Restart() || !second.Restart()) return false;
+  Edit a, b;
+  bool hasA = first.Get(&a), hasB = second.Get(&b);
+  int64_t delta = 0;  // a position in `middle` less the original position, after the edits of `first` taken
   constexpr uint64_t kNone = UINT64_MAX;
-  auto startOfFirst = [&](size_t k) { return static_cast<uint64_t>(static_cast<int64_t>(first[k].begin) + delta); };
-  while (i < first.size() || j < second.size()) {
-    const uint64_t a = i < first.size() ? startOfFirst(i) : kNone;
-    const uint64_t b = j < second.size() ? second[j].begin : kNone;
-    const uint64_t begin = std::min(a, b);
+  auto startOfA = [&]() { return static_cast<uint64_t>(static_cast<int64_t>(a.begin) + delta); };
+  while (hasA || hasB) {
+    const uint64_t begin = std::min(hasA ? startOfA() : kNone, hasB ? b.begin : kNone);
     const uint64_t originalBegin = static_cast<uint64_t>(static_cast<int64_t>(begin) - delta);
     uint64_t end = begin;
-    std::vector<const Edit *> inside;  // the second pass's edits in the group
+    std::vector<Edit> inside;  // the second pass's edits in the group
     for (;;) {
-      if (i < first.size() && startOfFirst(i) <= end && (j >= second.size() || startOfFirst(i) <= second[j].begin)) {
-        const Edit &e = first[i];
-        end = std::max<uint64_t>(end, startOfFirst(i) + e.replacement.size());
-        delta += static_cast<int64_t>(e.replacement.size()) - static_cast<int64_t>(e.end - e.begin);
-        ++i;
-      } else if (j < second.size() && second[j].begin <= end) {
-        end = std::max<uint64_t>(end, second[j].end);
-        inside.push_back(&second[j]);
-        ++j;
+      if (hasA && startOfA() <= end && (!hasB || startOfA() <= b.begin)) {
+        end = std::max<uint64_t>(end, startOfA() + a.replacement.size());
+        delta += static_cast<int64_t>(a.replacement.size()) - static_cast<int64_t>(a.end - a.begin);
+        hasA = first.Get(&a);
+      } else if (hasB && b.begin <= end) {
+        end = std::max<uint64_t>(end, b.end);
+        inside.push_back(std::move(b));
+        hasB = second.Get(&b);
       } else {
         break;
       }
     }
-    std::string replacement;
     const std::string before = middle(begin, end);
+    if (before.size() != end - begin) return false;
+    std::string replacement;
     uint64_t at = begin;
-    for (const Edit *e : inside) {
-      replacement.append(before, static_cast<size_t>(at - begin), static_cast<size_t>(e->begin - at));
-      replacement.append(e->replacement);
-      at = e->end;
+    for (const Edit &e : inside) {
+      replacement.append(before, static_cast<size_t>(at - begin), static_cast<size_t>(e.begin - at));
+      replacement.append(e.replacement);
+      at = e.end;
     }
     replacement.append(before, static_cast<size_t>(at - begin), static_cast<size_t>(end - at));
-    out.push_back({originalBegin, static_cast<uint64_t>(static_cast<int64_t>(end) - delta), std::move(replacement)});
+    out->Put({originalBegin, static_cast<uint64_t>(static_cast<int64_t>(end) - delta), std::move(replacement)});
   }
-  return out;
+  return out->ok();
 }
 
 // One pass of the doctor over `source`: its fix-its chosen, and (where `text` is given)
 // the text with them made.
-bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, std::vector<Edit> *edits,
+bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, EditStream *edits,
              size_t *corrections, std::FILE *text, std::string *error) {
   PassEdits pass;
   lint::LintCounts counts;
@@ -162,7 +215,7 @@ bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, std:
       [&](const lint::Piece &piece) {
         std::vector<Edit> made = pass.Until(piece.offset + piece.text.size());
         if (text != nullptr) WriteApplied(piece, made, text);
-        for (Edit &edit : made) edits->push_back(std::move(edit));
+        for (const Edit &edit : made) edits->Put(edit);
       });
   // Fix-its past the last piece (none is made there) are dropped with it.
   *corrections += pass.corrections();
@@ -174,9 +227,15 @@ bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, std:
 bool FixList(lint::PieceSource &source, const std::function<void(std::string_view)> &write, UnifiedDiff *diff,
              FixCounts *counts, std::string *error, bool *listUtf8Out, const lint::LintSettings &settings) {
   // The first pass reads the list itself; if it finds nothing, nothing is held.
-  std::vector<Edit> total;
+  auto total = std::make_unique<EditStream>();
+  auto streamFailed = [&error]() {
+    *error = std::string("cannot write a temporary file: ") + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  };
+  if (!total->ok()) return streamFailed();
   size_t corrections = 0;
-  if (!RunPass(source, settings, &total, &corrections, nullptr, error)) return false;
+  if (!RunPass(source, settings, total.get(), &corrections, nullptr, error)) return false;
+  if (!total->ok()) return streamFailed();
   // The corrected text is read again from a temporary file, pass after pass, until
   // nothing changes: memory holds an entry and the edits, never the list.
   std::unique_ptr<std::FILE, int (*)(std::FILE *)> current(nullptr, std::fclose);
@@ -185,23 +244,20 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
     if (file == nullptr) *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
     return file;
   };
-  if (!total.empty()) {
+  if (total->size() > 0) {
     current.reset(scratch());
     if (!current) return false;
     if (!source.Rewind(error)) return false;
     lint::Piece piece;
-    size_t next = 0;
-    while (source.Next(&piece, error)) {
-      std::vector<Edit> made;
-      while (next < total.size() && total[next].end <= piece.offset + piece.text.size()) made.push_back(total[next++]);
-      WriteApplied(piece, made, current.get());
-    }
+    EditCursor edits(*total);
+    while (source.Next(&piece, error)) WriteApplied(piece, edits.Until(piece.offset + piece.text.size()), current.get());
     if (!error->empty()) return false;
     for (int pass = 1; pass < kPasses; ++pass) {
       std::fflush(current.get());
       std::unique_ptr<std::FILE, int (*)(std::FILE *)> corrected(scratch(), std::fclose);
       if (!corrected) return false;
-      std::vector<Edit> edits;
+      EditStream edits;
+      if (!edits.ok()) return streamFailed();
       {
         // The pass reads its own handle of the file: positions of the two readers apart.
         lint::FileSource again(size_t{1} << 20);
@@ -213,9 +269,16 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
         }
         if (!RunPass(again, settings, &edits, &corrections, corrected.get(), error)) return false;
       }
-      if (edits.empty()) break;
+      if (!edits.ok()) return streamFailed();
+      if (edits.size() == 0) break;
       std::FILE *middle = current.get();
-      total = Compose(total, edits, [middle](uint64_t begin, uint64_t end) { return ReadRange(middle, begin, end); });
+      auto composed = std::make_unique<EditStream>();
+      if (!composed->ok() ||
+          !Compose(*total, edits, [middle](uint64_t begin, uint64_t end) { return ReadRange(middle, begin, end); },
+                   composed.get())) {
+        return streamFailed();
+      }
+      total = std::move(composed);
       current = std::move(corrected);
     }
     if (std::ferror(current.get())) {
@@ -226,7 +289,7 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
   if (listUtf8Out != nullptr) {
     // How the corrected list is read: the diff shows its lines so.
     lint::ListFacts facts;
-    if (!total.empty()) {
+    if (total->size() > 0) {
       lint::FileSource fixed(size_t{1} << 20);
       std::FILE *copy = lint::OpenScratchFile();
       if (copy == nullptr || !CopyFile(current.get(), copy) || !fixed.Adopt(copy, error) ||
@@ -242,10 +305,9 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
   // The list once more, its edits made, to the output and the diff.
   if (!source.Rewind(error)) return false;
   lint::Piece piece;
-  size_t next = 0;
+  EditCursor edits(*total);
   while (source.Next(&piece, error)) {
-    std::vector<Edit> made;
-    while (next < total.size() && total[next].end <= piece.offset + piece.text.size()) made.push_back(total[next++]);
+    const std::vector<Edit> made = edits.Until(piece.offset + piece.text.size());
     if (diff != nullptr) {
       uint64_t at = piece.offset;
       for (const Edit &edit : made) {
