@@ -143,7 +143,7 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
       meant += careful;
       std::string entry = careful;
       const std::string n_ = lineEnd;
-      switch (number(0, 22)) {
+      switch (number(0, 30)) {
         case 0: if (g.d) ReplaceOnce(&entry, g.date, std::to_string(g.y) + "/" + (g.m < 10 ? "0" : "") + std::to_string(g.m) + "/" + std::to_string(g.d)); break;
         case 1: if (g.d) ReplaceOnce(&entry, g.date, std::to_string(g.y) + "-" + std::to_string(g.m) + "-" + std::to_string(g.d) + "(土)"); break;
         case 2: if (g.y >= 1990) ReplaceOnce(&entry, "<IM1CRC>" + std::to_string(g.y) + "年", "<IM1CRC>平成" + std::to_string(g.y - 1988) + "年"); break;
@@ -165,6 +165,14 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
         case 18: ReplaceOnce(&entry, "<ROMCRC>" + g.crc, "<ROMCRC>0x" + g.crc); break;
         case 19: ReplaceOnce(&entry, "<ROMCRC>" + g.crc, "<ROMCRC> " + g.crc.substr(0, 4) + " " + g.crc.substr(4)); break;
         case 20: ReplaceOnce(&entry, "</ROMCRC>", "</ROMRC>"); break;
+        case 21: ReplaceOnce(&entry, "<TITLE>" + g.title, "<TITLE>\u3000" + g.title + "\u3000"); break;
+        case 22: ReplaceOnce(&entry, "</PUBLISHER>", "</PUBLISHER >"); break;
+        case 23: ReplaceOnce(&entry, "<GAME>", "< GAME>"); break;
+        case 24: if (g.d && g.y >= 1990) ReplaceOnce(&entry, g.date, "H" + std::to_string(g.y - 1988) + "." + std::to_string(g.m) + "." + std::to_string(g.d)); break;
+        case 25: if (g.m == 0) ReplaceOnce(&entry, "<IM1CRC>" + g.date, "<IM1CRC>" + std::to_string(g.y)); break;
+        case 26: ReplaceOnce(&entry, "<RELEASENUMBER>" + g.release, "<RELEASENUMBER> " + g.release); break;
+        case 27: if (utf8) ReplaceOnce(&entry, "</ROMCRC>", "\u00A0</ROMCRC>"); break;
+        case 28: if (utf8) ReplaceOnce(&entry, "</TITLE>", "\u200B</TITLE>"); break;
         default: break;  // most entries are written right
       }
       if (entry != careful) ++planted;
