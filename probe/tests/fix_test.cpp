@@ -467,7 +467,9 @@ TEST(Fix, AKeyCorrectionNeverTakesAnotherEntrysCrc) {
     bool said = false;
     for (const lint::Diagnostic &d : LintOf(list)) {
       if (d.line == 3 && d.message.find("not corrected by --fix") != std::string::npos) said = true;
-      if (d.line == 3) EXPECT_TRUE(d.fixes.empty()) << d.message;
+      if (d.line == 3) {
+        EXPECT_TRUE(d.fixes.empty()) << d.message;
+      }
     }
     EXPECT_TRUE(said);
   }
