@@ -105,6 +105,19 @@ std::optional<MeantClosing> FindMeantClosing(std::string_view text, size_t from,
   return MeantClosing{lt, lt + 2, end, gt, false, exact};
 }
 
+// Markup in a value other than CDATA sections and comments (which are its text to the
+// plug-in): a tag, or a '<' that begins none of those.
+bool HoldsMarkup(std::string_view raw) {
+  for (size_t lt = raw.find('<'); lt != std::string_view::npos; lt = raw.find('<', lt + 1)) {
+    const bool cdata = raw.compare(lt, 9, "<![CDATA[") == 0, comment = raw.compare(lt, 4, "<!--") == 0;
+    if (!cdata && !comment) return true;
+    const size_t end = raw.find(cdata ? "]]>" : "-->", lt);
+    if (end == std::string_view::npos) return true;
+    lt = end;
+  }
+  return false;
+}
+
 size_t FindClosingMarker(std::string_view text, size_t from) {
   for (size_t i = text.find("</", from); i != std::string_view::npos; i = text.find("</", i + 2)) {
     if (i + 7 <= text.size() && Same(text.substr(i + 2, 4), "GAME") && text[i + 6] == '>') return i;

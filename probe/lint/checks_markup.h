@@ -33,6 +33,10 @@ struct MeantClosing {
 std::optional<MeantClosing> FindMeantClosing(std::string_view text, size_t from, std::string_view upperName,
                                              std::string_view written);
 
+// Markup in a value other than CDATA sections and comments (which are its text to the
+// plug-in): a value that runs into other markup has no certain meaning.
+bool HoldsMarkup(std::string_view raw);
+
 // The first "</GAME>" (any letter case) in the text from `from` on, or npos.
 size_t FindClosingMarker(std::string_view text, size_t from = 0);
 

@@ -9,8 +9,11 @@
 #include <iterator>
 
 #include "columns/column_rules.h"
+#include "lint/checks_characters.h"
 #include "lint/checks_date.h"
+#include "lint/checks_entities.h"
 #include "lint/checks_markup.h"
+#include "lint/checks_numbers.h"
 #include "lint/encoding_fix.h"
 #include "lint/encoding_reading.h"
 #include "lint/readings_values.h"
@@ -60,142 +63,6 @@ std::string CodePointName(char32_t cp) {
   return name;
 }
 
-// Code page 932 text as characters: an ASCII or single-byte katakana byte, or a lead
-// byte and its trail.
-size_t Cp932CharLength(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-  return pair && i + 1 < text.size() ? 2 : 1;
-}
-
-// --- dates -------------------------------------------------------------------------------
-constexpr std::string_view kYearMark = "\x94\x4E", kMonthMark = "\x8C\x8E", kDayMark = "\x93\xFA";
-
-struct WrittenDate {
-  int year = 0, month = 0, day = 0;  // 0: not written
-};
-
-bool TakeNumber(std::string_view text, size_t *pos, size_t fewest, size_t most, int low, int high, int *value) {
-  size_t end = *pos;
-  int number = 0;
-  while (end < text.size() && end - *pos < most && IsDigit(text[end])) number = number * 10 + (text[end++] - '0');
-  if (end - *pos < fewest || (end < text.size() && IsDigit(text[end]))) return false;
-  if (number < low || number > high) return false;
-  *value = number;
-  *pos = end;
-  return true;
-}
-
-bool TakeMarker(std::string_view text, size_t *pos, std::string_view marker) {
-  if (text.substr(*pos, marker.size()) != marker) return false;
-  *pos += marker.size();
-  return true;
-}
-
-// YYYY年, YYYY年M月 or YYYY年M月D日 in ASCII digits, month 1-12, day 1-31.
-std::optional<WrittenDate> ParseDate(std::string_view text) {
-  WrittenDate date;
-  size_t pos = 0;
-  if (!TakeNumber(text, &pos, 4, 4, 0, 9999, &date.year) || !TakeMarker(text, &pos, kYearMark)) return std::nullopt;
-  if (pos == text.size()) return date;
-  if (!TakeNumber(text, &pos, 1, 2, 1, 12, &date.month) || !TakeMarker(text, &pos, kMonthMark)) return std::nullopt;
-  if (pos == text.size()) return date;
-  if (!TakeNumber(text, &pos, 1, 2, 1, 31, &date.day) || !TakeMarker(text, &pos, kDayMark)) return std::nullopt;
-  if (pos != text.size()) return std::nullopt;
-  return date;
-}
-
-std::string Canonical(const WrittenDate &date) {
-  char text[16];
-  if (date.day != 0) std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  else if (date.month != 0) std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
-  else std::snprintf(text, sizeof text, "%04d", date.year);
-  return text;
-}
-
-bool OnTheCalendar(const WrittenDate &date) {
-  if (date.day == 0) return true;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-  if (date.month == 2 && date.day == 29) return leap;
-  return date.day <= kDays[date.month - 1];
-}
-
-// --- prices ------------------------------------------------------------------------------
-// A price meant as a number but written with full-width digits or separators: made only
-// of digits (either width), separators, 円, yen signs and spaces, with at least one
-// full-width digit or separator. ￥3,980 and 1,980円(税込) are text on purpose.
-bool FullWidthNumber(std::string_view cp932) {
-  bool fullWidth = false, digit = false;
-  for (size_t i = 0; i < cp932.size();) {
-    const size_t length = Cp932CharLength(cp932, i);
-    const std::string_view c = cp932.substr(i, length);
-    i += length;
-    if (length == 1) {
-      if (IsDigit(c[0])) digit = true;
-      else if (c[0] != ',' && c[0] != '.' && c[0] != ' ') return false;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
-    if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０-９
-      digit = fullWidth = true;
-    } else if (lead == 0x81 && (trail == 0x43 || trail == 0x41 || trail == 0x44)) {  // ，、．
-      fullWidth = true;
-    } else if (!(lead == 0x89 && trail == 0x7E) && !(lead == 0x81 && trail == 0x8F) &&
-               !(lead == 0x81 && trail == 0x40)) {  // 円 ￥ and the ideographic space
-      return false;
-    }
-  }
-  return digit && fullWidth;
-}
-
-// One of the five entities without its ';' ("&amp Jerry"), which the plug-in leaves as
-// written: its offset or npos, *length its length.
-size_t UnterminatedEntity(std::string_view raw, size_t *length) {
-  static constexpr std::string_view kNames[] = {"&amp", "&lt", "&gt", "&quot", "&apos"};
-  for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
-    for (std::string_view name : kNames) {
-      if (raw.substr(i, name.size()) != name) continue;
-      const size_t after = i + name.size();
-      if (after < raw.size() && (raw[after] == ';' || std::isalnum(static_cast<unsigned char>(raw[after])))) continue;
-      *length = name.size();
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// A price meant as a number but with white space inside it: ASCII digits, commas, 円 and
-// spaces only, with a space between two of the others ("1,980 円", "1 980円").
-bool SpacedNumber(std::string_view cp932) {
-  const std::string_view inner = Trim(cp932);
-  bool digit = false, space = false;
-  for (size_t i = 0; i < inner.size(); ++i) {
-    const char c = inner[i];
-    if (IsDigit(c)) digit = true;
-    else if (c == ' ' || c == '\t') space = true;
-    else if (c == ',') continue;
-    else if (inner.substr(i, 2) == "\x89\x7E") ++i;  // 円
-    else return false;
-  }
-  return digit && space;
-}
-
-// "&amp;" followed by an entity's name: escaped twice.
-size_t DoubleEscape(std::string_view raw, size_t *length) {
-  static constexpr std::string_view kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "#"};
-  for (size_t i = raw.find("&amp;"); i != std::string_view::npos; i = raw.find("&amp;", i + 1)) {
-    for (std::string_view name : kNames) {
-      if (raw.substr(i + 5, name.size()) == name) {
-        const size_t semicolon = raw.find(';', i + 5);
-        *length = (semicolon != std::string_view::npos && semicolon - i <= 16 ? semicolon + 1 : i + 5 + name.size()) - i;
-        return i;
-      }
-    }
-  }
-  return std::string_view::npos;
-}
-
 constexpr size_t kLongValue = size_t{1} << 20;
 
 // For a long value: what the host would be handed at its start and its end, with a line
@@ -205,67 +72,6 @@ std::string SameEndsAndBreaks(std::string_view raw, bool utf8) {
   std::string stand = DeliveredValue(raw.substr(0, kEnd), utf8);
   if (raw.find_first_of("\r\n") != std::string_view::npos) stand += '\n';
   return stand + DeliveredValue(raw.substr(raw.size() - kEnd), utf8);
-}
-
-// The characters above ASCII in a text read as UTF-8 or as code page 932.
-size_t NonAsciiCharacters(std::string_view text, bool utf8) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) continue;
-    if (utf8) {
-      if (c >= 0xC0) ++count;
-    } else {
-      ++count;
-      i += Cp932CharLength(text, i) - 1;
-    }
-  }
-  return count;
-}
-
-// Spaces pasted from the web or a word processor, in text of the list's encoding: a
-// no-break space, a zero-width space or U+FEFF (UTF-8 only: code page 932 has none),
-// and, with `ideographic`, U+3000. Read character by character, so that no pair of bytes
-// straddling two characters is taken for one.
-bool HoldsPastedSpace(std::string_view text, bool utf8, bool ideographic) {
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if (utf8) {
-      const std::string_view c = text.substr(i, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
-      if (c == "\xC2\xA0" || c == "\xE2\x80\x8B" || c == "\xEF\xBB\xBF" || (ideographic && c == "\xE3\x80\x80")) return true;
-      i += c.size();
-    } else {
-      const size_t length = Cp932CharLength(text, i);
-      if (ideographic && text.substr(i, length) == "\x81\x40") return true;
-      i += length;
-    }
-  }
-  return false;
-}
-
-// Whether a value in code page 932 begins or ends with an ideographic space (81 40).
-bool IdeographicSpaceAround(std::string_view cp932) {
-  if (cp932.substr(0, 2) == "\x81\x40") return true;
-  size_t last = std::string_view::npos;
-  for (size_t i = 0; i < cp932.size(); i += Cp932CharLength(cp932, i)) last = i;
-  return last != std::string_view::npos && cp932.substr(last) == "\x81\x40";
-}
-
-// Markup in a value other than CDATA sections and comments (which are its text to the
-// plug-in): a tag, or a '<' that begins none of those.
-bool HoldsMarkup(std::string_view raw) {
-  for (size_t lt = raw.find('<'); lt != std::string_view::npos; lt = raw.find('<', lt + 1)) {
-    const bool cdata = raw.compare(lt, 9, "<![CDATA[") == 0, comment = raw.compare(lt, 4, "<!--") == 0;
-    if (!cdata && !comment) return true;
-    const size_t end = raw.find(cdata ? "]]>" : "-->", lt);
-    if (end == std::string_view::npos) return true;
-    lt = end;
-  }
-  return false;
 }
 
 // The keys the first pass puts in the CRC index, in the same order in both passes.
