@@ -6,7 +6,9 @@ entry. Each runs at a small and a large size so that the growth can be read off:
 time and the peak resident memory should grow no faster than the list. A benchmark, not
 a test: nothing here fails on a figure, it prints them.
 
-    python3 bench/lint_hostile.py build/native/quorvel-probe [--small-only]
+    python3 bench/lint_hostile.py build/native/quorvel-probe [--small-only] [--fix]
+
+With --fix the same lists go through --fix (to a file beside them) instead of --lint.
 
 Lists are written to $TMPDIR (or /tmp) and removed afterwards; the largest takes 200 MB.
 """
@@ -64,6 +66,19 @@ def many_keys(size):
     return b"<GAME>" + b"<ROMCRC>" * (size // 8)
 
 
+def misspelt_markers(size):
+    # Misspelt markers, each before a key, all in one entry: each marker searched the keys.
+    line = b"<GMAE>\n<ROMCRC>%08X</ROMCRC>\n"
+    return b"<GAME>\n" + b"".join(line % i for i in range(size // len(line % 0)))
+
+
+def a_fix_in_every_entry(size):
+    # Whole entries, each with a sale date and a year to correct.
+    entry = ("<GAME>\n  <ROMCRC>%08X</ROMCRC>\n  <TITLE>t</TITLE>\n  <IM1CRC>1997/05/09</IM1CRC>\n"
+             "  <SAVETYPE>1997\u5e74</SAVETYPE>\n</GAME>\n").encode()
+    return b'<?xml version="1.0" encoding="UTF-8"?>\n' + b"".join(entry % i for i in range(size // len(entry % 0)))
+
+
 SHAPES = [
     ("lint-ignore with many codes", ignore_codes, 800_000, 8_000_000),
     ("a list on one line", one_line, 3_200_000, 12_800_000),
@@ -74,14 +89,17 @@ SHAPES = [
     ("one Japanese title", japanese_value(b"TITLE"), 50_000_000, 200_000_000),
     ("one Japanese price", japanese_value(b"IM2CRC"), 50_000_000, 200_000_000),
     ("one Japanese sale date", japanese_value(b"IM1CRC"), 50_000_000, 200_000_000),
+    ("misspelt markers among keys", misspelt_markers, 6_000_000, 24_000_000),
+    ("a fix in every entry", a_fix_in_every_entry, 25_000_000, 100_000_000),
 ]
 
 
-def run(probe, path):
+def run(probe, path, fix):
     # CPU seconds (user + system), which a machine shared with other work disturbs less
     # than the wall clock, and the wall clock beside them.
     started = time.monotonic()
-    result = subprocess.run(["/usr/bin/time", "-v", probe, "--lint", path],
+    command = [probe, "--fix", path, "--output", path + ".fixed"] if fix else [probe, "--lint", path]
+    result = subprocess.run(["/usr/bin/time", "-v"] + command,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.monotonic() - started
     def field(name):
@@ -96,6 +114,7 @@ def main():
         sys.exit(__doc__)
     probe = sys.argv[1]
     small_only = "--small-only" in sys.argv[2:]
+    fix = "--fix" in sys.argv[2:]
     print(f"{'shape':32} {'size':>10} {'list MB':>8} {'CPU s':>8} {'wall s':>8} {'peak MB':>8}")
     with tempfile.TemporaryDirectory(prefix="quorvel-lint-hostile-") as folder:
         for name, make, small, large in SHAPES:
@@ -104,9 +123,11 @@ def main():
                 with open(path, "wb") as out:
                     out.write(make(size))
                 megabytes = os.path.getsize(path) / 1e6
-                cpu, wall, peak = run(probe, path)
+                cpu, wall, peak = run(probe, path, fix)
                 print(f"{name:32} {size:>10} {megabytes:8.1f} {cpu:8.2f} {wall:8.2f} {peak:8}")
                 os.remove(path)
+                if os.path.exists(path + ".fixed"):
+                    os.remove(path + ".fixed")
 
 
 if __name__ == "__main__":

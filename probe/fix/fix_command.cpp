@@ -249,7 +249,7 @@ int RunFix(const Options &options) {
         out.Write(text);
         if (copy) copy->Write(text);
       },
-      toStandardOutput ? nullptr : &diff, &fixCounts, &error, &listUtf8);
+      toStandardOutput ? nullptr : &diff, &fixCounts, &error, &listUtf8, settings);
   if (!fixed) {
     if (source.TooLarge()) return tooLarge();
     return readFailed(error);

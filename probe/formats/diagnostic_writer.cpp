@@ -1,6 +1,8 @@
 // diagnostic_writer.cpp - choosing the writer, and what every format prints alike.
 #include "formats/diagnostic_writer.h"
 
+#include "messages/lint_messages.h"
+
 namespace quorvel::probe {
 
 std::unique_ptr<DiagnosticWriter> MakeDiagnosticWriter(DiagnosticFormat format, const WriterContext &context) {
@@ -27,5 +29,9 @@ Span SpanOf(const lint::Diagnostic &d) {
 }
 
 const char *SeverityOf(const lint::Diagnostic &d) { return lint::InfoOf(d.check).error ? "error" : "warning"; }
+
+std::string FixableMark(const lint::Diagnostic &diagnostic) {
+  return diagnostic.fixes.empty() ? std::string() : Say(msg::lint::kFixable);
+}
 
 }  // namespace quorvel::probe

@@ -46,6 +46,10 @@ struct Span {
 };
 Span SpanOf(const lint::Diagnostic &diagnostic);
 
+// " (fixable)" in the run's language where --fix corrects the problem, for the formats
+// people read; the machine formats carry the fix-its themselves.
+std::string FixableMark(const lint::Diagnostic &diagnostic);
+
 // "error" or "warning": the same in every language.
 const char *SeverityOf(const lint::Diagnostic &diagnostic);
 

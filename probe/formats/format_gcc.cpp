@@ -12,7 +12,7 @@ std::string FormatDiagnostic(const std::string &listName, const Diagnostic &d) {
   // changes nothing of that and keeps any text a message takes in from reaching the
   // terminal raw or breaking the line.
   return listName + ":" + std::to_string(span.line) + ":" + std::to_string(span.column) + ": " +
-         (info.error ? "error: " : "warning: ") + EscapeControls(d.crc) + ": " + EscapeControls(d.message) + " [" +
+         (info.error ? "error: " : "warning: ") + EscapeControls(d.crc) + ": " + EscapeControls(d.message) + FixableMark(d) + " [" +
          info.code + "]\n";
 }
 

@@ -50,7 +50,7 @@ class GithubWriter : public DiagnosticWriter {
     }
     // The log shows the message too: what a terminal would act on is escaped first.
     return out + ",title=" + EscapeCommandProperty(lint::InfoOf(d.check).code) +
-           "::" + EscapeCommandData(EscapeControls(d.crc) + ": " + EscapeControls(d.message)) + "\n";
+           "::" + EscapeCommandData(EscapeControls(d.crc) + ": " + EscapeControls(d.message) + FixableMark(d)) + "\n";
   }
 
  private:

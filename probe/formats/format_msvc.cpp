@@ -17,7 +17,7 @@ class MsvcWriter : public DiagnosticWriter {
     const lint::CheckInfo &info = lint::InfoOf(d.check);
     const Span span = SpanOf(d);
     return name_ + "(" + std::to_string(span.line) + "," + std::to_string(span.column) + "): " + SeverityOf(d) + " " +
-           info.code + ": " + EscapeControls(d.crc) + ": " + EscapeControls(d.message) + "\n";
+           info.code + ": " + EscapeControls(d.crc) + ": " + EscapeControls(d.message) + FixableMark(d) + "\n";
   }
 
  private:

@@ -54,6 +54,70 @@ size_t FindMisspeltTag(std::string_view text, size_t from, std::string_view uppe
   return std::string_view::npos;
 }
 
+std::string InCaseOf(std::string_view written, std::string_view upperName) {
+  std::string out(upperName);
+  const bool lower = std::none_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (lower) {
+    for (char &c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+std::optional<MeantClosing> FindMeantClosing(std::string_view text, size_t from, std::string_view upperName,
+                                             std::string_view written) {
+  size_t lt = text.find('<', from);
+  // Comments and CDATA sections are the value's text, not markup.
+  while (lt != std::string_view::npos) {
+    if (text.compare(lt, 4, "<!--") == 0) {
+      const size_t end = text.find("-->", lt + 4);
+      if (end == std::string_view::npos) return std::nullopt;
+      lt = text.find('<', end + 3);
+    } else if (text.compare(lt, 9, "<![CDATA[") == 0) {
+      const size_t end = text.find("]]>", lt + 9);
+      if (end == std::string_view::npos) return std::nullopt;
+      lt = text.find('<', end + 3);
+    } else {
+      break;
+    }
+  }
+  const size_t limit = lt == std::string_view::npos ? text.size() : lt;
+  // "/NAME>" without its '<', before any markup.
+  for (size_t slash = text.find('/', from); slash != std::string_view::npos && slash < limit;
+       slash = text.find('/', slash + 1)) {
+    const size_t end = slash + 1 + upperName.size();
+    if (end < text.size() && Same(text.substr(slash + 1, upperName.size()), upperName) && text[end] == '>') {
+      return MeantClosing{slash, slash + 1, end, end, true, false};
+    }
+  }
+  if (lt == std::string_view::npos || lt + 1 >= text.size() || text[lt + 1] != '/') return std::nullopt;
+  size_t end = lt + 2;
+  while (end < text.size() && IsNameChar(text[end])) ++end;
+  size_t gt = end;
+  while (gt < text.size() && (text[gt] == ' ' || text[gt] == '\t' || text[gt] == '\r' || text[gt] == '\n')) ++gt;
+  if (gt >= text.size() || text[gt] != '>') return std::nullopt;
+  const std::string_view name = text.substr(lt + 2, end - lt - 2);
+  const bool exact = Same(name, upperName) && gt == end;
+  bool fits = Same(name, upperName) || OneSlipApart(name, upperName);
+  if (!fits && written.size() == name.size()) {
+    fits = std::equal(name.begin(), name.end(), written.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  }
+  if (!fits) return std::nullopt;
+  return MeantClosing{lt, lt + 2, end, gt, false, exact};
+}
+
+// Markup in a value other than CDATA sections and comments (which are its text to the
+// plug-in): a tag, or a '<' that begins none of those.
+bool HoldsMarkup(std::string_view raw) {
+  for (size_t lt = raw.find('<'); lt != std::string_view::npos; lt = raw.find('<', lt + 1)) {
+    const bool cdata = raw.compare(lt, 9, "<![CDATA[") == 0, comment = raw.compare(lt, 4, "<!--") == 0;
+    if (!cdata && !comment) return true;
+    const size_t end = raw.find(cdata ? "]]>" : "-->", lt);
+    if (end == std::string_view::npos) return true;
+    lt = end;
+  }
+  return false;
+}
+
 size_t FindClosingMarker(std::string_view text, size_t from) {
   for (size_t i = text.find("</", from); i != std::string_view::npos; i = text.find("</", i + 2)) {
     if (i + 7 <= text.size() && Same(text.substr(i + 2, 4), "GAME") && text[i + 6] == '>') return i;

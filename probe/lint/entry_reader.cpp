@@ -52,14 +52,37 @@ int ElementNamed(std::string_view name) {
   return -1;
 }
 
-// How much of a malformed marker a message shows: up to its '>' when that is near.
+// How much of a malformed marker a message shows: up to its '>' when that is near, a
+// '>' inside a quoted attribute value being none.
 std::string_view MarkerText(std::string_view text, size_t pos) {
   const size_t limit = std::min(text.size(), pos + 80);
+  char quote = 0;
   for (size_t i = pos + 1; i < limit; ++i) {
-    if (text[i] == '>') return text.substr(pos, i + 1 - pos);
-    if (text[i] == '<' || text[i] == '\n' || text[i] == '\r') return text.substr(pos, i - pos);
+    if (quote != 0) {
+      if (text[i] == quote) quote = 0;
+      else if (text[i] == '<' || text[i] == '\n' || text[i] == '\r') return text.substr(pos, i - pos);
+      continue;
+    }
+    if (text[i] == '"' || text[i] == '\'') quote = text[i];
+    else if (text[i] == '>') return text.substr(pos, i + 1 - pos);
+    else if (text[i] == '<' || text[i] == '\n' || text[i] == '\r') return text.substr(pos, i - pos);
   }
   return text.substr(pos, limit - pos);
+}
+
+// <FAME>z</FAME>, <AGME>q</AGME>: a name one slip from a marker whose own closing tag is
+// the next markup after it is an element the list keeps for itself, not a marker. (A
+// misspelt marker is followed by the entry's elements.) Only the text up to the next '<'
+// is read, so many such names cost no more than the piece.
+bool ClosedByItsOwnTag(std::string_view text, size_t lt, std::string_view name) {
+  const size_t after = TagEnd(text, lt);
+  if (after == std::string_view::npos) return false;
+  const size_t next = text.find('<', after);
+  if (next == std::string_view::npos || next + 3 + name.size() > text.size() || text[next + 1] != '/') return false;
+  for (size_t k = 0; k < name.size(); ++k) {
+    if (UpperAscii(text[next + 2 + k]) != UpperAscii(name[k])) return false;
+  }
+  return text[next + 2 + name.size()] == '>';
 }
 
 // Lines are counted as the scan moves on; positions only ever grow.
@@ -123,6 +146,22 @@ size_t TailStart(std::string_view text, const std::vector<Range> &comments) {
 }
 
 }  // namespace
+
+size_t TagEnd(std::string_view text, size_t lt) {
+  char quote = 0;
+  for (size_t i = lt + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else if (c == '<') return std::string_view::npos;
+      continue;
+    }
+    if (c == '"' || c == '\'') quote = c;
+    else if (c == '>') return i + 1;
+    else if (c == '<') return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
 
 size_t FindDeclarationEnd(std::string_view text) { return text.find("?>"); }
 
@@ -226,12 +265,26 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
     while (end < size && IsNameChar(text[end])) ++end;
     const std::string_view name = text.substr(lt + 1, end - lt - 1);
     const bool exactTag = end < size && text[end] == '>';
-    if (NameIs(name, "GAME")) {
-      if (!exactTag) entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
+    if (name.empty() && end < size && (text[end] == ' ' || text[end] == '\t')) {
+      // "< GAME>": a marker written with a space after its '<', which no reader takes for one.
+      size_t at = end;
+      while (at < size && (text[at] == ' ' || text[at] == '\t')) ++at;
+      if (at + 4 < size && NameIs(text.substr(at, 4), "GAME") && (text[at + 4] == '>' || IsXmlSpace(text[at + 4]))) {
+        const std::string_view written = MarkerText(text, lt);
+        entry.inexactMarkers.push_back({lines.At(lt), written, written.back() == '>', false});
+      }
       continue;
     }
-    if (MisspeltAs(name, "GAME")) {
-      entry.inexactMarkers.push_back({lines.At(lt), MarkerText(text, lt)});
+    if (NameIs(name, "GAME")) {
+      if (!exactTag) {
+        const std::string_view written = MarkerText(text, lt);
+        entry.inexactMarkers.push_back({lines.At(lt), written, written.back() == '>', false});
+      }
+      continue;
+    }
+    if (MisspeltAs(name, "GAME") && !ClosedByItsOwnTag(text, lt, name)) {
+      const std::string_view written = MarkerText(text, lt);
+      entry.inexactMarkers.push_back({lines.At(lt), written, written.back() == '>', true});
       continue;
     }
     if (NameIs(name, "ROMCRC")) {
@@ -275,6 +328,7 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
           element.oddTagEnd = gt == std::string_view::npos ? size : gt + 1;
           element.oddTagSpaceOnly = !selfClosing && after < size && text[after] == '>';
         }
+        (selfClosing ? element.selfClosingAt : element.attributedAt) = lt;
       }
     } else if (!element.found) {
       element.found = true;
@@ -282,6 +336,7 @@ Entry ReadEntry(const Piece &piece, bool *inComment) {
       element.valueBegin = end + 1;
     } else if (element.closed && element.repeatLine == 0) {
       element.repeatLine = lines.At(lt);
+      element.repeatAt = lt;
     }
   }
   for (Element &element : entry.elements) {

@@ -32,6 +32,7 @@ struct Element {
   size_t selfClosingLine = 0;           // first "<NAME/>" (never read)
   size_t oddTagBegin = 0, oddTagEnd = 0;  // that first "<NAME ...>" or "<NAME/>" as written
   bool oddTagSpaceOnly = false;           // "<NAME >": white space, no attribute
+  size_t attributedAt = 0, selfClosingAt = 0, repeatAt = 0;  // their '<', offsets in the piece's text
   size_t repeatLine = 0;                // a second "<NAME>" in the entry (never read)
 };
 
@@ -50,10 +51,19 @@ struct Key {
 };
 
 // "<GAME ...>" that is not exactly "<GAME>": no entry begins there for the plug-in.
+// A name one slip from GAME with a closing tag of its own further on (<FAME>z</FAME>) is
+// an element the list keeps for itself, and none.
 struct InexactMarker {
   size_t line = 0;
-  std::string_view text;  // as written, up to its '>' when that is near
+  std::string_view text;  // as written, up to its '>' when that is near (a quoted '>' is no end)
+  bool closed = false;    // text ends with its '>'
+  bool misspelt = false;  // <GMAE>, not <GAME ...>
 };
+
+// The tag that begins at text[lt] ('<'), read to its '>' past quoted attribute values
+// (<TITLE note="a>b">): the offset after that '>', or npos when a '<' or the end of the
+// text comes first.
+size_t TagEnd(std::string_view text, size_t lt);
 
 struct Range {
   size_t begin = 0, end = 0;

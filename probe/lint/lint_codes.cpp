@@ -92,6 +92,21 @@ static_assert(sizeof(kChecks) / sizeof(kChecks[0]) == static_cast<size_t>(Check:
 
 const CheckInfo &InfoOf(Check check) { return kChecks[static_cast<size_t>(check)]; }
 
+bool CarriesFixIt(Check check) {
+  switch (check) {
+    case Check::kEncodingMismatch: case Check::kEncodingStray: case Check::kCp932Missing:
+    case Check::kCp932Approximated: case Check::kMarkerInexact: case Check::kKeyUnclosed: case Check::kKeySpace:
+    case Check::kKeyNotHex: case Check::kElementMisspelt: case Check::kElementUnclosed: case Check::kElementAttributes:
+    case Check::kElementSelfClosing: case Check::kValueCdata: case Check::kValueWhitespace: case Check::kValueComment:
+    case Check::kEntityUnknown: case Check::kEntityDouble: case Check::kPriceNotNumeric: case Check::kDateForm:
+    case Check::kCountryCode: case Check::kCountryTrailing: case Check::kYearRange: case Check::kYearTrailing:
+    case Check::kReleaseNumberStart:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<Check> CheckNamed(std::string_view code) {
   // Asked once per code a lint-ignore comment names, and one may name millions.
   static const std::unordered_map<std::string_view, Check> kByCode = [] {

@@ -31,6 +31,9 @@ struct CheckInfo {
 };
 
 const CheckInfo &InfoOf(Check check);
+// Whether the check's diagnostics may carry a fix-it (--fix corrects them where it does):
+// the README's table of what --fix corrects is held to this.
+bool CarriesFixIt(Check check);
 std::optional<Check> CheckNamed(std::string_view code);
 
 }  // namespace quorvel::probe::lint

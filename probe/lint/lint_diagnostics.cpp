@@ -11,11 +11,19 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "columns/column_rules.h"
+#include "lint/checks_characters.h"
 #include "lint/checks_date.h"
+#include "lint/checks_entities.h"
 #include "lint/checks_markup.h"
+#include "lint/checks_numbers.h"
+#include "lint/encoding_fix.h"
 #include "lint/encoding_reading.h"
+#include "lint/readings_values.h"
+#include "lint/value_text.h"
 #include "lint/lint_text.h"
 #include "lookup/entities.h"
 #include "lookup/value_handover.h"
@@ -61,140 +69,18 @@ std::string CodePointName(char32_t cp) {
   return name;
 }
 
-// Code page 932 text as characters: an ASCII or single-byte katakana byte, or a lead
-// byte and its trail.
-size_t Cp932CharLength(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-  return pair && i + 1 < text.size() ? 2 : 1;
-}
-
-// --- dates -------------------------------------------------------------------------------
-constexpr std::string_view kYearMark = "\x94\x4E", kMonthMark = "\x8C\x8E", kDayMark = "\x93\xFA";
-
-struct WrittenDate {
-  int year = 0, month = 0, day = 0;  // 0: not written
-};
-
-bool TakeNumber(std::string_view text, size_t *pos, size_t fewest, size_t most, int low, int high, int *value) {
-  size_t end = *pos;
-  int number = 0;
-  while (end < text.size() && end - *pos < most && IsDigit(text[end])) number = number * 10 + (text[end++] - '0');
-  if (end - *pos < fewest || (end < text.size() && IsDigit(text[end]))) return false;
-  if (number < low || number > high) return false;
-  *value = number;
-  *pos = end;
-  return true;
-}
-
-bool TakeMarker(std::string_view text, size_t *pos, std::string_view marker) {
-  if (text.substr(*pos, marker.size()) != marker) return false;
-  *pos += marker.size();
-  return true;
-}
-
-// YYYY年, YYYY年M月 or YYYY年M月D日 in ASCII digits, month 1-12, day 1-31.
-std::optional<WrittenDate> ParseDate(std::string_view text) {
-  WrittenDate date;
-  size_t pos = 0;
-  if (!TakeNumber(text, &pos, 4, 4, 0, 9999, &date.year) || !TakeMarker(text, &pos, kYearMark)) return std::nullopt;
-  if (pos == text.size()) return date;
-  if (!TakeNumber(text, &pos, 1, 2, 1, 12, &date.month) || !TakeMarker(text, &pos, kMonthMark)) return std::nullopt;
-  if (pos == text.size()) return date;
-  if (!TakeNumber(text, &pos, 1, 2, 1, 31, &date.day) || !TakeMarker(text, &pos, kDayMark)) return std::nullopt;
-  if (pos != text.size()) return std::nullopt;
-  return date;
-}
-
-std::string Canonical(const WrittenDate &date) {
-  char text[16];
-  if (date.day != 0) std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  else if (date.month != 0) std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
-  else std::snprintf(text, sizeof text, "%04d", date.year);
-  return text;
-}
-
-bool OnTheCalendar(const WrittenDate &date) {
-  if (date.day == 0) return true;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-  if (date.month == 2 && date.day == 29) return leap;
-  return date.day <= kDays[date.month - 1];
-}
-
-// --- prices ------------------------------------------------------------------------------
-// A price meant as a number but written with full-width digits or separators: made only
-// of digits (either width), separators, 円, yen signs and spaces, with at least one
-// full-width digit or separator. ￥3,980 and 1,980円(税込) are text on purpose.
-bool FullWidthNumber(std::string_view cp932) {
-  bool fullWidth = false, digit = false;
-  for (size_t i = 0; i < cp932.size();) {
-    const size_t length = Cp932CharLength(cp932, i);
-    const std::string_view c = cp932.substr(i, length);
-    i += length;
-    if (length == 1) {
-      if (IsDigit(c[0])) digit = true;
-      else if (c[0] != ',' && c[0] != '.' && c[0] != ' ') return false;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
-    if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０-９
-      digit = fullWidth = true;
-    } else if (lead == 0x81 && (trail == 0x43 || trail == 0x41 || trail == 0x44)) {  // ，、．
-      fullWidth = true;
-    } else if (!(lead == 0x89 && trail == 0x7E) && !(lead == 0x81 && trail == 0x8F) &&
-               !(lead == 0x81 && trail == 0x40)) {  // 円 ￥ and the ideographic space
-      return false;
-    }
+// The character at raw[at] (UTF-8 where the key reads as UTF-8, code page 932 otherwise)
+// and its length in bytes; 0 for none.
+char32_t KeyCharacterAt(std::string_view raw, size_t at, size_t *length) {
+  *length = 1;
+  const bool utf8 = FirstInvalidUtf8(raw) == std::string_view::npos;
+  if (static_cast<unsigned char>(raw[at]) >= 0x80) {
+    if (utf8) CodePointAt(raw, at, length);
+    else *length = Cp932CharLength(raw, at);
   }
-  return digit && fullWidth;
-}
-
-// One of the five entities without its ';' ("&amp Jerry"), which the plug-in leaves as
-// written: its offset or npos, *length its length.
-size_t UnterminatedEntity(std::string_view raw, size_t *length) {
-  static constexpr std::string_view kNames[] = {"&amp", "&lt", "&gt", "&quot", "&apos"};
-  for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
-    for (std::string_view name : kNames) {
-      if (raw.substr(i, name.size()) != name) continue;
-      const size_t after = i + name.size();
-      if (after < raw.size() && (raw[after] == ';' || std::isalnum(static_cast<unsigned char>(raw[after])))) continue;
-      *length = name.size();
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// A price meant as a number but with white space inside it: ASCII digits, commas, 円 and
-// spaces only, with a space between two of the others ("1,980 円", "1 980円").
-bool SpacedNumber(std::string_view cp932) {
-  const std::string_view inner = Trim(cp932);
-  bool digit = false, space = false;
-  for (size_t i = 0; i < inner.size(); ++i) {
-    const char c = inner[i];
-    if (IsDigit(c)) digit = true;
-    else if (c == ' ' || c == '\t') space = true;
-    else if (c == ',') continue;
-    else if (inner.substr(i, 2) == "\x89\x7E") ++i;  // 円
-    else return false;
-  }
-  return digit && space;
-}
-
-// "&amp;" followed by an entity's name: escaped twice.
-size_t DoubleEscape(std::string_view raw, size_t *length) {
-  static constexpr std::string_view kNames[] = {"amp;", "lt;", "gt;", "quot;", "apos;", "#"};
-  for (size_t i = raw.find("&amp;"); i != std::string_view::npos; i = raw.find("&amp;", i + 1)) {
-    for (std::string_view name : kNames) {
-      if (raw.substr(i + 5, name.size()) == name) {
-        const size_t semicolon = raw.find(';', i + 5);
-        *length = (semicolon != std::string_view::npos && semicolon - i <= 16 ? semicolon + 1 : i + 5 + name.size()) - i;
-        return i;
-      }
-    }
-  }
-  return std::string_view::npos;
+  const std::string character = utf8 ? std::string(raw.substr(at, *length)) : Cp932ToUtf8(raw.substr(at, *length));
+  size_t cpLength = 0;
+  return character.empty() ? 0 : CodePointAt(character, 0, &cpLength);
 }
 
 // The keys the first pass puts in the CRC index, in the same order in both passes.
@@ -222,16 +108,26 @@ bool AfterSecondKey(const Entry &entry, size_t line) { return entry.keys.size() 
 // --- the run -----------------------------------------------------------------------------
 class Linter {
  public:
-  Linter(const ListFacts &facts, std::vector<Diagnostic> *out) : facts_(facts), out_(out) {}
+  // allFixIts: the fix-its of diagnostics only counted are kept too (--fix applies them;
+  // --lint needs only to know that the one shown has one).
+  Linter(const ListFacts &facts, std::vector<Diagnostic> *out, bool allFixIts)
+      : facts_(facts), out_(out), allFixIts_(allFixIts) {}
 
   void CheckEntry(const Entry &entry, const Piece &piece);
   size_t lastMarkerLine() const { return lastMarker_; }
 
  private:
-  void Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
+  // The diagnostic added, for its span and fix-it (valid until the next Add), or null
+  // where it is only counted.
+  Diagnostic *Add(size_t line, Check check, std::string message, std::vector<Claim> claims = {}) {
     // One entry may repeat a mistake without end (a hostile or broken file): past a few
     // of a kind, the rest are counted onto the last one shown, so memory stays bounded.
-    if (Hidden(check)) return;
+    if (Hidden(check)) {
+      // Counted onto the last one shown, which stands for them: their fix-its join its
+      // own, so that --fix corrects them all in one pass.
+      return Proxy(check);
+    }
+    proxy_ = false;
     const size_t kind = static_cast<size_t>(check);
     ++shown_[kind];
     if (labelKey_ != nullptr) {
@@ -240,12 +136,139 @@ class Linter {
     }
     last_[kind] = out_->size();
     out_->push_back({line, check, crc_, std::move(message)});
-    if (claims.empty()) return;
     Diagnostic &added = out_->back();
+    if (nearBegin_ != std::string_view::npos) Span(&added, nearBegin_, nearEnd_);
+    if (claims.empty()) return &added;
     added.claims = std::move(claims);
     added.claimKey = std::string(claimKey_);
     added.claimKeyLine = claimKeyLine_;
     added.claimUtf8 = reading_;
+    return &added;
+  }
+
+  // --- spans ---------------------------------------------------------------------------
+  // What the checks look at: the span a diagnostic gets unless it is given its own.
+  void Near(size_t begin, size_t end) {
+    nearBegin_ = begin;
+    nearEnd_ = end;
+  }
+  // The piece's bytes [begin, end) as the diagnostic's span: its line is that of begin.
+  void Span(Diagnostic *d, size_t begin, size_t end) {
+    if (d == nullptr || proxy_) return;
+    d->begin = piece_->offset + begin;
+    d->end = piece_->offset + end;
+    d->column = ColumnAt(begin);
+    d->endLine = d->line + CountLineBreaks(piece_->text.substr(begin, end - begin));
+    // A CR LF cut by the span's end is one line end, counted once it is whole.
+    if (end > begin && end < piece_->text.size() && piece_->text[end - 1] == '\r' && piece_->text[end] == '\n') --d->endLine;
+    d->endColumn = ColumnAt(end);
+  }
+  // 1-based: characters of the list's encoding from the start of the line to text[pos].
+  size_t ColumnAt(size_t pos) {
+    const std::string_view text = piece_->text;
+    size_t lineStart = pos;
+    while (lineStart > 0 && text[lineStart - 1] != '\n' && text[lineStart - 1] != '\r') --lineStart;
+    return 1 + (lineStart == 0 ? carryColumn_ : 0) + Characters(text.substr(lineStart, pos - lineStart));
+  }
+  size_t Characters(std::string_view text) const {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      if (reading_) i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      else i += Cp932CharLength(text, i);
+    }
+    return count;
+  }
+  // After a piece: the characters on its last line, where the next piece's first line begins.
+  void CarryColumn() {
+    const std::string_view text = piece_->text;
+    const size_t lastBreak = text.find_last_of("\r\n");
+    if (lastBreak == std::string_view::npos) carryColumn_ += Characters(text);
+    else carryColumn_ = Characters(text.substr(lastBreak + 1));
+  }
+  size_t nearBegin_ = std::string_view::npos, nearEnd_ = 0;
+  bool proxy_ = false;  // the last Add was counted onto an earlier diagnostic
+  size_t carryColumn_ = 0;  // characters before the piece's first byte on its line
+
+  // --- fix-its -------------------------------------------------------------------------
+  // The piece's bytes [begin, end) to become `replacement` (in the list's encoding), as
+  // part of the diagnostic's one correction. Only the bytes that change are kept in the
+  // edit, cut at whole characters, so that corrections of one value rarely overlap.
+  void FixIt(Diagnostic *d, size_t begin, size_t end, std::string_view replacement) {
+    if (d == nullptr || (proxy_ && !allFixIts_)) return;
+    const std::string_view old = piece_->text.substr(begin, end - begin);
+    if (old == replacement) return;
+    const std::vector<size_t> oldEnds = CharacterEnds(old), newEnds = CharacterEnds(replacement);
+    auto boundary = [](const std::vector<size_t> &ends, size_t at) {
+      return at == 0 || std::binary_search(ends.begin(), ends.end(), at);
+    };
+    const size_t shorter = std::min(old.size(), replacement.size());
+    size_t prefix = 0;
+    while (prefix < shorter && old[prefix] == replacement[prefix]) ++prefix;
+    while (prefix > 0 && !(boundary(oldEnds, prefix) && boundary(newEnds, prefix))) --prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == replacement[replacement.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    while (suffix > 0 &&
+           !(boundary(oldEnds, old.size() - suffix) && boundary(newEnds, replacement.size() - suffix))) {
+      --suffix;
+    }
+    d->fixes.push_back({piece_->offset + begin + prefix, piece_->offset + end - suffix,
+                        std::string(replacement.substr(prefix, replacement.size() - prefix - suffix))});
+  }
+  // Where each character of a text in the list's encoding ends.
+  std::vector<size_t> CharacterEnds(std::string_view text) const {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size();) {
+      size_t length = 1;
+      if (reading_) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      } else {
+        length = Cp932CharLength(text, i);
+      }
+      i = std::min(text.size(), i + length);
+      ends.push_back(i);
+    }
+    return ends;
+  }
+  // The encoding a value's correction is written in: the list's (once its declaration is
+  // right), or, where which one is the maintainer's to say, the value's own.
+  bool WritesUtf8(std::string_view raw) const {
+    if (facts_.Mismatch() && !FixesEncoding(facts_)) return FirstInvalidUtf8(raw) == std::string_view::npos;
+    return reading_;
+  }
+  // A value of the piece at [begin, end) corrected by `fix` on its UTF-8 text.
+  template <typename Fix>
+  void FixValue(Diagnostic *d, size_t begin, size_t end, Fix &&fix) {
+    if (d == nullptr) return;
+    const std::string_view raw = piece_->text.substr(begin, end - begin);
+    // A value that runs into other markup (an element closed only by a later one's tag)
+    // has no certain meaning: it is left to the maintainer.
+    if (HoldsMarkup(raw)) return;
+    const std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
+    if (!value) return;
+    const std::optional<std::string> fixed = value->Write(fix(value->Utf8()));
+    if (fixed) FixIt(d, begin, end, *fixed);
+  }
+  bool Commented(size_t pos) const {
+    const std::vector<Range> &ranges = entry_->comments;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), pos, [](size_t p, const Range &r) { return p < r.begin; });
+    return after != ranges.begin() && pos < std::prev(after)->end;
+  }
+  // An element opened by a tag that ends at `valueBegin`, closed as meant: the closing
+  // tag's name corrected where it is misspelt or lacks its '<'.
+  void FixClosing(Diagnostic *d, size_t valueBegin, std::string_view name, std::string_view written) {
+    const std::optional<MeantClosing> close = FindMeantClosing(piece_->text, valueBegin, name, written);
+    if (!close || close->exact) return;
+    if (close->bare) {
+      FixIt(d, close->begin, close->begin, "<");
+      return;
+    }
+    const std::string_view closing = piece_->text.substr(close->nameBegin, close->nameEnd - close->nameBegin);
+    FixIt(d, close->nameBegin, close->nameEnd, NameIs(closing, name) ? std::string(closing) : InCaseOf(closing, name));
+    FixIt(d, close->nameEnd, close->gt, "");  // </PUBLISHER >
   }
   // A claim of what the host shows in one column, from the entry's view or a value's cell.
   static std::vector<Claim> Claims(size_t column, const Cell &cell) { return {Claim{column, cell, true}}; }
@@ -279,11 +302,19 @@ class Linter {
   bool InUnclosedComment(size_t line) const {
     return facts_.unclosedCommentLine != 0 && line > facts_.unclosedCommentLine;
   }
+  // The last shown diagnostic of a kind, standing for one more counted onto it: its fix-it
+  // joins that one's.
+  Diagnostic *Proxy(Check check) {
+    proxy_ = true;
+    return &(*out_)[last_[static_cast<size_t>(check)]];
+  }
   // The CRC slot of the next diagnostic: the key's, made only when one is shown.
   void LabelBy(const Key &key) { labelKey_ = &key; }
 
   // Called once an entry's diagnostics are all in.
   void CloseEntry() {
+    if (piece_ != nullptr) CarryColumn();
+    Near(std::string_view::npos, 0);
     for (size_t kind = 0; kind < kKinds; ++kind) {
       if (hidden_[kind] == 0) continue;
       Diagnostic &last = (*out_)[last_[kind]];
@@ -302,16 +333,89 @@ class Linter {
   std::string Show(std::string_view raw) const { return ShowText(raw, FirstInvalidUtf8(raw) == std::string_view::npos); }
   std::string Column(size_t e) const { return Say(m::kColumnNames[e]); }
 
+  // <GAME id="1">, <GAME >, <GMAE> as the marker the plug-in reads, unless it stands in a
+  // comment (what was meant there is unknown) or is cut short.
+  void FixMarker(Diagnostic *d, const InexactMarker &marker) {
+    const size_t at = static_cast<size_t>(marker.text.data() - piece_->text.data());
+    Span(d, at, at + marker.text.size());
+    if (d == nullptr || !marker.closed || Commented(at)) return;
+    if (marker.text.size() >= 2 && marker.text[marker.text.size() - 2] == '/') return;  // <GAME/>
+    std::string_view name = marker.text.substr(1);
+    while (!name.empty() && IsXmlSpace(name.front())) name.remove_prefix(1);  // < GAME>
+    FixIt(d, at, at + marker.text.size(), "<" + InCaseOf(name.substr(0, 4), "GAME") + ">");
+  }
+  // A key written with white space, a 0x or full-width digits, as the CRC alone; left to
+  // the maintainer (and said why) where that CRC is another entry's, or its padded twin:
+  // one of the two would then hide the other.
+  void FixKey(Diagnostic *d, const Key &key) {
+    if (d == nullptr || key.inComment) return;
+    const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
+    const std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
+    if (!value) return;
+    const std::optional<std::string> meant = MeantCrc(value->Utf8());
+    if (!meant) return;
+    if (const std::optional<uint64_t> index = CrcIndex::KeyOf(*meant)) {
+      std::optional<CrcHolder> held = facts_.crcs.First(*index);
+      if (!held) held = facts_.crcs.FirstPadded(*index);
+      if (held) {
+        if (!proxy_) d->message += Say(m::kKeyFixHeld, {*meant, Number(held->line)});
+        return;
+      }
+    }
+    FixIt(d, key.begin, key.end, *meant);
+  }
   void CheckKeys(const Entry &entry);
   void CheckElements(const Entry &entry);
   void CheckValue(size_t e, const Element &element);
   bool CheckEncoding(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
+  // Each reference the plug-in does not decode, as its character where the list's
+  // encoding holds it. One that would make "&amp;" before an entity's name (&#38;lt;) is
+  // left: the value would then read as escaped twice, and a second run change it again.
+  void FixReferences(Diagnostic *d, std::string_view raw) {
+    if (d == nullptr) return;
+    const bool utf8 = WritesUtf8(raw);
+    size_t from = 0;
+    std::string_view written;
+    for (size_t at = FirstUnknownEntity(raw, &written); at != std::string_view::npos;
+         at = FirstUnknownEntity(raw.substr(from), &written)) {
+      at += from;
+      from = at + written.size();
+      const std::string character = RepairEntities(std::string(written));
+      if (character == written) continue;
+      std::string after(raw.substr(from, 8));
+      size_t twice = 0;
+      if (character[0] == '&' && DoubleEscape(character + after, &twice) == 0) continue;
+      const std::optional<ValueText> value = ValueText::Read(written, utf8);
+      const std::optional<std::string> bytes = value ? value->Write(character) : std::nullopt;
+      if (bytes) FixIt(d, value_->valueBegin + at, value_->valueBegin + from, *bytes);
+    }
+  }
+  // Comments inside a value closed by its own "</NAME>", moved after that tag.
+  void MoveComments(Diagnostic *d, size_t e) {
+    if (d == nullptr) return;
+    const size_t begin = value_->valueBegin, end = value_->valueEnd;
+    const std::string_view raw = piece_->text.substr(begin, end - begin);
+    std::string comments;
+    std::vector<Range> cut;
+    for (size_t at = raw.find("<!--"); at != std::string_view::npos; at = raw.find("<!--", at)) {
+      const size_t close = raw.find("-->", at + 4);
+      if (close == std::string_view::npos) return;
+      comments += raw.substr(at, close + 3 - at);
+      cut.push_back({at, close + 3});
+      at = close + 3;
+    }
+    const size_t closeEnd = end + 3 + std::strlen(kElementNames[e]);
+    if (closeEnd > piece_->text.size()) return;
+    for (const Range &range : cut) FixIt(d, begin + range.begin, begin + range.end, "");
+    FixIt(d, closeEnd, closeEnd, comments);
+  }
   void CheckCharacters(size_t e, std::string_view raw, size_t valueLine, const Cell &cell);
   void CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
   void CheckDate(std::string_view raw, const std::string &delivered, const Cell &cell, size_t line);
 
   const ListFacts &facts_;
   std::vector<Diagnostic> *out_;
+  bool allFixIts_ = false;
   const Piece *piece_ = nullptr;
   std::string crc_ = kNoCrc;
   const Key *labelKey_ = nullptr;
@@ -343,14 +447,41 @@ class Linter {
   struct Stray {
     size_t line = 0;
     size_t column = 0;
+    size_t begin = 0, end = 0;  // the value, in the piece
+    size_t at = 0;              // its first byte in the other encoding, in the piece
     std::string alone, item;  // the message for it alone, and its part of the entry's
     Cell cell;
   };
   std::vector<Stray> strays_;
   bool straysUtf8_ = false;
   void SayStrays();
+  // A value in the other encoding, written in the list's; where a character has no form
+  // there, or the list's encoding is the maintainer's to say, it stays.
+  void FixStray(Diagnostic *d, const Stray &stray) {
+    if (d == nullptr || (facts_.Mismatch() && !FixesEncoding(facts_))) return;
+    const std::string_view raw = piece_->text.substr(stray.begin, stray.end - stray.begin);
+    if (HoldsMarkup(raw)) return;
+    // A value valid in the list's own encoding whose other reading is a single character
+    // (蟾ｦ, E5 B7 A6, is 左 in UTF-8; 4,287 such triples) may well be what the list
+    // means: the doctor names it, the maintainer decides.
+    const bool validOwn = reading_ ? FirstInvalidUtf8(raw) == std::string_view::npos
+                                   : Cp932ToUtf8(raw).find("\xEF\xBF\xBD") == std::string::npos;
+    if (validOwn && NonAsciiCharacters(raw, !reading_) < 2) return;
+    if (const std::optional<std::string> converted = ConvertValue(raw, !reading_)) FixIt(d, stray.begin, stray.end, *converted);
+  }
+  const Element *value_ = nullptr;  // the element whose value is being checked
+  // The value being checked, corrected by `fix` on its UTF-8 text.
+  template <typename Fix>
+  void FixWholeValue(Diagnostic *d, Fix &&fix) {
+    FixValue(d, value_->valueBegin, value_->valueEnd, std::forward<Fix>(fix));
+  }
   bool swapped_ = false;  // this entry's IM2CRC and IM1CRC are swapped, said once
   void CheckSwapped(const Entry &entry);
+  // SAVETYPE, LOCATION, RELEASENUMBER as the one number they were meant to be.
+  void FixNumber(Diagnostic *d, size_t e) {
+    const char *name = kElementNames[e];
+    FixWholeValue(d, [name](const std::string &text) { return MeantNumber(name, text).value_or(text); });
+  }
 };
 
 void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
@@ -363,16 +494,20 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
   claimKey_ = {};
   claimKeyLine_ = 0;
   if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
+  // Said of the entry as a whole: at its marker.
+  if (entry.marked) Near(0, std::min<size_t>(6, piece.text.size()));
+  else Near(std::string_view::npos, 0);
   if (!entry.marked) {
     // Key elements before any marker: the plug-in finds the key and then no entry.
     for (const InexactMarker &marker : entry.inexactMarkers) {
-      Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)}));
+      FixMarker(Add(marker.line, Check::kMarkerInexact, Say(m::kMarkerInexactFirst, {Show(marker.text)})), marker);
     }
     for (const Key &key : entry.keys) {
       if (IndexedKey(key, piece.text.substr(key.begin, key.end - key.begin))) ++keyNumber_;
       if (Hidden(Check::kKeyBeforeMarker)) continue;
       crc_ = KeyLabel(piece.text, key);
       ClaimFor(piece.text, key);
+      Near(key.begin, key.end);
       Add(key.line, Check::kKeyBeforeMarker,
           Say(m::kKeyBeforeMarker, {ShownCell(0, View().cells[0])}), RowClaims(true));
     }
@@ -387,25 +522,29 @@ void Linter::CheckEntry(const Entry &entry, const Piece &piece) {
     if (close != std::string_view::npos) tailLine_ = LineAt(piece.text, piece.line, close);
   }
   cutShort_ = cutInComment_ = false;
+  // Markers and keys both come in the order of the text: one cursor finds each marker's
+  // key, so that many markers among many keys cost no more than their number.
+  size_t nextKey = 0;
   for (const InexactMarker &marker : entry.inexactMarkers) {
     // Labelled by the CRC that follows the marker: that is the game shown wrongly.
     const std::string own = crc_;
     const Key *shownWrongly = nullptr;
-    for (const Key &key : entry.keys) {
-      if (key.line < marker.line) continue;
+    while (nextKey < entry.keys.size() && entry.keys[nextKey].line < marker.line) ++nextKey;
+    if (nextKey < entry.keys.size()) {
+      const Key &key = entry.keys[nextKey];
       if (const std::string label = KeyLabel(piece.text, key); label != kNoCrc) crc_ = label;
       shownWrongly = &key;
-      break;
     }
     std::vector<Claim> claims;
     if (shownWrongly != nullptr) {
       ClaimFor(piece.text, *shownWrongly);
       claims = RowClaims(false);
     }
-    Add(marker.line, Check::kMarkerInexact,
-        shownWrongly != nullptr ? Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine), crc_})
-                                : Say(m::kMarkerInexactNoKey, {Show(marker.text), Number(entry.markerLine)}),
-        std::move(claims));
+    FixMarker(Add(marker.line, Check::kMarkerInexact,
+                  shownWrongly != nullptr ? Say(m::kMarkerInexact, {Show(marker.text), Number(entry.markerLine), crc_})
+                                          : Say(m::kMarkerInexactNoKey, {Show(marker.text), Number(entry.markerLine)}),
+                  std::move(claims)),
+              marker);
     crc_ = own;
     if (!entry.keys.empty()) ClaimFor(piece.text, entry.keys.front());
   }
@@ -427,11 +566,13 @@ void Linter::CheckKeys(const Entry &entry) {
     const std::string_view raw = piece_->text.substr(key.begin, key.end - key.begin);
     const size_t number = IndexedKey(key, raw) ? keyNumber_++ : 0;
     LabelBy(key);
+    Near(key.begin, key.end);
     if (key.noOpening) {
       // What stands before the key's '>', back to its '<': "<ROMCR>", "<FOO>".
       const size_t lt = key.begin == 0 ? 0 : piece_->text.rfind('<', key.begin - 1);
       const size_t from = lt == std::string_view::npos || key.begin - lt > 40 ? key.begin - std::min<size_t>(key.begin, 40) : lt;
-      Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))}));
+      Span(Add(key.line, Check::kKeyNoOpening, Say(m::kKeyNoOpening, {Quote(piece_->text.substr(from, key.begin - from))})),
+           from, key.begin);
     }
     // After a marker the plug-in does not see, a second key is that one mistake again;
     // a key cut short by a '<' and found again by its closing tag is one key.
@@ -445,34 +586,45 @@ void Linter::CheckKeys(const Entry &entry) {
       Add(key.line, Check::kEntryInComment, Say(m::kEntryInComment));
     }
     if (!key.closed) {
-      if (!Hidden(Check::kKeyUnclosed)) Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+      if (!key.inComment) {
+        Diagnostic *d = Hidden(Check::kKeyUnclosed)
+                            ? Proxy(Check::kKeyUnclosed)
+                            : Add(key.line, Check::kKeyUnclosed, Say(m::kKeyUnclosed, {Quote(raw)}) + expected);
+        FixClosing(d, key.begin, "ROMCRC", "ROMCRC");
+      }
       continue;
     }
     if (raw.empty()) {
       Add(key.line, Check::kKeyEmpty, Say(m::kKeyEmpty) + expected);
       continue;
     }
-    if (std::any_of(raw.begin(), raw.end(), IsXmlSpace)) {
-      Add(key.line, Check::kKeySpace, Say(m::kKeySpace, {Quote(raw)}) + expected);
+    if (std::any_of(raw.begin(), raw.end(), IsXmlSpace) || HoldsPastedSpace(raw, reading_, true)) {
+      // A space that does not look like one (a full-width or no-break space) is named, with
+      // where it stands: the maintainer cannot see it.
+      std::string said = Say(m::kKeySpace, {Quote(raw)});
+      if (std::none_of(raw.begin(), raw.end(), IsXmlSpace)) {
+        const size_t at = static_cast<size_t>(
+            std::find_if(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) - raw.begin());
+        size_t length = 1;
+        const char32_t cp = at < raw.size() ? KeyCharacterAt(raw, at, &length) : 0;
+        if (cp != 0 && InvisibleName(cp)) {
+          said = Say(m::kKeySpaceNamed, {Quote(raw), DescribeCharacter(cp, PlaceIn(raw.size(), at, length), "")});
+        }
+      }
+      FixKey(Add(key.line, Check::kKeySpace, said + expected), key);
       continue;
     }
     const auto bad = std::find_if(raw.begin(), raw.end(), [](char c) { return !IsHex(c); });
     if (bad != raw.end()) {
       size_t length = 1;
       const size_t at = static_cast<size_t>(bad - raw.begin());
-      if (static_cast<unsigned char>(*bad) >= 0x80) {
-        if (FirstInvalidUtf8(raw) == std::string_view::npos) CodePointAt(raw, at, &length);
-        else length = Cp932CharLength(raw, at);
-      }
       // A space or mark that does not show is named, with where it stands.
-      const std::string character = FirstInvalidUtf8(raw) == std::string_view::npos
-                                        ? std::string(raw.substr(at, length)) : Cp932ToUtf8(raw.substr(at, length));
-      size_t cpLength = 0;
-      const char32_t cp = character.empty() ? 0 : CodePointAt(character, 0, &cpLength);
-      Add(key.line, Check::kKeyNotHex,
-          (InvisibleName(cp) ? Say(m::kKeyNotHexInvisible, {Quote(raw), DescribeCharacter(cp, PlaceIn(raw.size(), at, length), "")})
-                             : Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))})) +
-              expected);
+      const char32_t cp = KeyCharacterAt(raw, at, &length);
+      FixKey(Add(key.line, Check::kKeyNotHex,
+                 (InvisibleName(cp) ? Say(m::kKeyNotHexInvisible, {Quote(raw), DescribeCharacter(cp, PlaceIn(raw.size(), at, length), "")})
+                                    : Say(m::kKeyNotHex, {Quote(raw), Show(raw.substr(at, length))})) +
+                     expected),
+             key);
       continue;
     }
     const std::optional<uint64_t> index = CrcIndex::KeyOf(raw);
@@ -495,6 +647,7 @@ void Linter::CheckKeys(const Entry &entry) {
   }
   labelKey_ = nullptr;
   crc_ = KeyLabel(piece_->text, entry.keys.front());
+  Near(0, std::min<size_t>(6, piece_->text.size()));
 }
 
 // A sale date in IM2CRC and a price in IM1CRC: one mistake, named once, rather than a
@@ -516,6 +669,8 @@ void Linter::CheckSwapped(const Entry &entry) {
   const std::string_view dateAsPrice = Trim(dateValue);
   if (dateAsPrice.empty() || !IsDigit(dateAsPrice.front())) return;
   swapped_ = true;
+  const Element &first = price.openLine <= date.openLine ? price : date;
+  Near(first.valueBegin, first.valueEnd);
   const Cell &priceCell = View().cells[kIm2Crc], &dateCell = View().cells[kIm1Crc];
   Add(std::min(price.openLine, date.openLine), Check::kValuesSwapped,
       Say(m::kValuesSwapped, {Quote(rawOf(price)), ShownCell(kIm2Crc, priceCell), Quote(rawOf(date)),
@@ -532,24 +687,50 @@ void Linter::CheckElements(const Entry &entry) {
     const Element &element = entry.elements[e];
     const char *name = kElementNames[e];
     std::string_view written;  // a misspelt name in place of this element's
+    Near(0, std::min<size_t>(6, piece_->text.size()));
     if (!element.found) {
       const Cell &cell = View().cells[e];
       // The tag as written ("<TITLE />", "<TITLE >"), unless an attribute makes it long.
       const std::string_view odd = piece_->text.substr(element.oddTagBegin, element.oddTagEnd - element.oddTagBegin);
       const std::string tag = odd.size() <= 40 ? Show(odd) : "<" + std::string(name) + " \xE2\x80\xA6>";
       if (element.selfClosingLine != 0) {
-        Add(element.selfClosingLine, Check::kElementSelfClosing,
-            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
-      } else if (element.attributedLine != 0 && element.oddTagSpaceOnly) {
-        Add(element.attributedLine, Check::kElementAttributes,
-            Say(m::kElementSpaced, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
+        Diagnostic *d = Add(element.selfClosingLine, Check::kElementSelfClosing,
+                            Say(m::kElementSelfClosing, {name, Column(e), ShownCell(e, cell), tag}), Claims(e, cell));
+        const size_t at = element.selfClosingAt, end = TagEnd(piece_->text, at);
+        Span(d, at, end == std::string_view::npos ? at + 1 : end);
+        if (!Commented(at) && end != std::string_view::npos) {
+          const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
+          FixIt(d, at, end, "<" + written + "></" + written + ">");
+        }
       } else if (element.attributedLine != 0) {
-        Add(element.attributedLine, Check::kElementAttributes,
-            Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        // "<TITLE >" has no attribute, only a space before its '>': said so, fixed alike.
+        Diagnostic *d = Add(element.attributedLine, Check::kElementAttributes,
+                            element.oddTagSpaceOnly
+                                ? Say(m::kElementSpaced, {name, Column(e), ShownCell(e, cell), tag})
+                                : Say(m::kElementAttributes, {name, Column(e), ShownCell(e, cell)}),
+                            Claims(e, cell));
+        // The attributes dropped, read to the tag's own '>' (a quoted '>' is the value's).
+        const size_t at = element.attributedAt, end = TagEnd(piece_->text, at);
+        Span(d, at, end == std::string_view::npos ? at + 1 : end);
+        if (d != nullptr && !Commented(at) && end != std::string_view::npos) {
+          const std::string written(piece_->text.substr(at + 1, std::strlen(name)));
+          FixIt(d, at, end, "<" + written + ">");
+          FixClosing(d, end, name, written);
+        }
       } else if (const size_t at = FindMisspeltTag(piece_->text, entry.marked ? 6 : 0, name, &written);
                  at != std::string_view::npos) {
-        Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
-            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+        Diagnostic *d = Add(LineAt(piece_->text, piece_->line, at), Check::kElementMisspelt,
+                            Say(m::kElementMisspelt, {Show(written), name, Column(e), ShownCell(e, cell)}),
+                            Claims(e, cell));
+        const size_t nameEnd = at + 1 + written.size();
+        Span(d, at, std::min(piece_->text.size(), nameEnd + 1));
+        if (d != nullptr && !Commented(at) && nameEnd < piece_->text.size() && piece_->text[nameEnd] == '>') {
+          const std::optional<MeantClosing> close = FindMeantClosing(piece_->text, nameEnd + 1, name, written);
+          if (close) {
+            FixIt(d, at + 1, nameEnd, InCaseOf(written, name));
+            FixClosing(d, nameEnd + 1, name, written);
+          }
+        }
       } else {
         missing += (missing.empty() ? "" : separator) + name;
         columns += (columns.empty() ? "" : separator) + Column(e);
@@ -559,13 +740,19 @@ void Linter::CheckElements(const Entry &entry) {
     }
     if (!element.closed) {
       const Cell &cell = View().cells[e];
-      Add(element.openLine, Check::kElementUnclosed, Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}),
-          Claims(e, cell));
+      Diagnostic *d = Add(element.openLine, Check::kElementUnclosed,
+                          Say(m::kElementUnclosed, {name, Column(e), ShownCell(e, cell)}), Claims(e, cell));
+      Span(d, element.valueBegin - 2 - std::strlen(name), element.valueBegin);
+      if (d != nullptr) {
+        const std::string_view written = piece_->text.substr(element.valueBegin - 1 - std::strlen(name), std::strlen(name));
+        FixClosing(d, element.valueBegin, name, written);
+      }
       continue;
     }
     if (element.repeatLine != 0 && !entry.markerInComment && !AfterInexactMarker(entry, element.repeatLine) &&
         !AfterSecondKey(entry, element.repeatLine) && (tailLine_ == 0 || element.repeatLine < tailLine_)) {
-      Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)}));
+      Span(Add(element.repeatLine, Check::kElementRepeated, Say(m::kElementRepeated, {name, Number(element.openLine)})),
+           element.repeatAt, element.repeatAt + 2 + std::strlen(name));
     }
     CheckValue(e, element);
   }
@@ -578,6 +765,7 @@ void Linter::CheckElements(const Entry &entry) {
     // inside a comment, cut it short, and what it misses comes after it.
     const size_t next = LineAt(piece_->text, piece_->line, piece_->text.size());
     const bool inComment = !entry.comments.empty() && entry.comments.back().end == piece_->text.size();
+    Near(std::string_view::npos, 0);  // at the next marker, in the next piece: its line only
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(next, Check::kEntryNested,
         Say(inComment ? m::kEntryNestedComment : m::kEntryNested,
@@ -589,6 +777,7 @@ void Linter::CheckElements(const Entry &entry) {
   }
   // An entry commented out is to be deleted (entry-in-comment says so): what it lacks,
   // or holds twice because the entry before was cut there, is moot.
+  Near(0, std::min<size_t>(6, piece_->text.size()));
   if (!missing.empty() && !swallowed_ && !entry.markerInComment) {
     const std::string shown = ShownCell(missingClaims.front().column, missingClaims.front().cell);
     Add(entry.markerLine, Check::kElementMissing, Say(m::kElementsMissing, {missing, columns, shown}),
@@ -623,7 +812,7 @@ bool Linter::CheckEncoding(size_t e, std::string_view raw, size_t valueLine, con
   } else {
     message = valueUtf8 ? &m::kStrayUtf8 : PlausibleCp932(raw) ? &m::kStrayCp932 : &m::kStrayNotUtf8;
   }
-  strays_.push_back({line, e, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
+  strays_.push_back({line, e, value_->valueBegin, value_->valueEnd, value_->valueBegin + at, Say(*message, {name, QuoteValue(raw, valueUtf8), bytes, shows}),
                      Say(m::kStrayItem, {name, QuoteValue(raw, valueUtf8), shows}), cell});
   straysUtf8_ = valueUtf8;
   return true;
@@ -636,7 +825,9 @@ void Linter::SayStrays() {
     return;
   }
   if (strays_.size() == 1) {
-    Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell));
+    Near(strays_[0].at, strays_[0].end);
+    FixStray(Add(strays_[0].line, Check::kEncodingStray, strays_[0].alone, Claims(strays_[0].column, strays_[0].cell)),
+             strays_[0]);
   } else if (strays_.size() > 1) {
     std::string items;
     std::vector<Claim> claims;
@@ -646,9 +837,11 @@ void Linter::SayStrays() {
     }
     const std::string theirs = Say(straysUtf8_ ? m::kUtf8Name : m::kCp932Name);
     const std::string ours = Say(straysUtf8_ ? m::kCp932Name : m::kUtf8Name);
-    Add(strays_.front().line, Check::kEncodingStray,
+    Near(strays_.front().at, strays_.back().end);
+    Diagnostic *d = Add(strays_.front().line, Check::kEncodingStray,
         Say(facts_.Mismatch() ? m::kStrayEntryOnceFixed : m::kStrayEntry, {Number(strays_.size()), theirs, items, ours}),
         std::move(claims));
+    for (const Stray &stray : strays_) FixStray(d, stray);
   }
   strays_.clear();
 }
@@ -717,22 +910,27 @@ void Linter::CheckCharacters(size_t e, std::string_view raw, size_t valueLine, c
   if (firstAt == std::string_view::npos) return;
   const size_t line = LineAt(raw, valueLine, firstAt);
   const std::string shows = HostShows(e, cell);
+  Near(value_->valueBegin + firstAt, value_->valueEnd);
   if (!missing.empty()) {
     const std::string note = missing.find("\xE2\x86\x92") != std::string::npos ? Say(m::kArrowNote) : "";
     if (!visibleMissing) {
       const std::string advice = Say(spaceInside ? m::kWriteAnOrdinarySpace
                                                  : namedMissing.size() > 1 ? m::kDeleteThem : m::kDeleteIt);
-      Add(line, Check::kCp932Missing, Say(m::kCp932MissingInvisible, {name, Quote(raw), missing, shows, advice}),
-          Claims(e, cell));
+      FixWholeValue(Add(line, Check::kCp932Missing,
+                        Say(m::kCp932MissingInvisible, {name, Quote(raw), missing, shows, advice}), Claims(e, cell)),
+                    [](std::string text) { return UseLookAlikes(std::move(text)); });
     } else {
-      Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note, Claims(e, cell));
+      FixWholeValue(Add(line, Check::kCp932Missing, Say(m::kCp932Missing, {name, Quote(raw), missing, shows}) + note,
+                        Claims(e, cell)),
+                    [](std::string text) { return UseLookAlikes(std::move(text)); });
     }
   }
   if (!approximated.empty()) {
-    Add(line, Check::kCp932Approximated,
-        better.empty() ? Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows})
-                       : Say(m::kCp932ApproximatedWrite, {name, Quote(raw), approximated, shows, better}),
-        Claims(e, cell));
+    FixWholeValue(Add(line, Check::kCp932Approximated,
+                      better.empty() ? Say(m::kCp932Approximated, {name, Quote(raw), approximated, shows})
+                                     : Say(m::kCp932ApproximatedWrite, {name, Quote(raw), approximated, shows, better}),
+                      Claims(e, cell)),
+                  [](std::string text) { return UseLookAlikes(std::move(text)); });
   }
 }
 
@@ -767,8 +965,11 @@ void Linter::CheckDate(std::string_view raw, const std::string &delivered, const
   const std::string edges = InvisibleEdges(Cp932ToUtf8(columns::ScratchCut(delivered)), Say(m::kListSeparator));
   if (!edges.empty()) hints += (hints.empty() ? "" : Say(m::kListSeparator)) + Say(m::kHintSpace, {edges});
   if (!hints.empty()) hints = Say(m::kDateHints, {hints});
-  Add(line, Check::kDateForm, Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
-      Claims(kIm1Crc, cell));
+  const std::string written = *meant;
+  FixWholeValue(Add(line, Check::kDateForm,
+                    Say(m::kDateFormSuggest, {name, Quote(raw), shows, Say(m::kShownText, {*meant}), hints}),
+                    Claims(kIm1Crc, cell)),
+                [&written](const std::string &) { return written; });
 }
 
 void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &delivered, const Cell &cell,
@@ -784,36 +985,38 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
     if (raw.empty()) {
       Add(line, Check::kCountryCode, Say(m::kCountryEmpty, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!number.digits && FullWidthDigitsAsAscii(cut)) {
-      Add(line, Check::kCountryCode,
-          Say(m::kCountryFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true), shows}),
-          Claims(e, cell));
+      FixNumber(Add(line, Check::kCountryCode,
+                    Say(m::kCountryFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true), shows}),
+                    Claims(e, cell)),
+                e);
     } else if (!number.digits) {
-      Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell));
+      FixNumber(Add(line, Check::kCountryCode, Say(m::kCountryNotNumber, {name, Quote(raw), value, shows}), Claims(e, cell)), e);
     } else if (cell.result < 0) {
       Add(line, Check::kCountryCode, Say(m::kCountryOutside, {name, Quote(raw), value, shows}), Claims(e, cell));
     } else if (!trailing.empty()) {
-      Add(line, Check::kCountryTrailing,
+      FixNumber(Add(line, Check::kCountryTrailing,
           Say(m::kCountryTrailing, {name, Quote(raw), value, ShownCell(e, cell), ShowText(Cp932ToUtf8(trailing), true)}),
-          Claims(e, cell));
+          Claims(e, cell)), e);
     }
     return;
   }
   if (raw.empty()) return;  // NoValue: an empty cell, as the list says
   if (e == kSaveType) {
     if (!number.digits && FullWidthDigitsAsAscii(cut)) {
-      Add(line, Check::kYearRange,
-          Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true),
-                                           HostShows(e, cell)}),
-          Claims(e, cell));
+      FixNumber(Add(line, Check::kYearRange,
+                    Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(*FullWidthDigitsAsAscii(cut)), true),
+                                                     HostShows(e, cell)}),
+                    Claims(e, cell)),
+                e);
     } else if (!number.digits) {
-      Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell));
+      FixNumber(Add(line, Check::kYearRange, Say(m::kYearNotNumber, {name, Quote(raw), "", HostShows(e, cell)}), Claims(e, cell)), e);
     } else if (cell.result < 0) {
       Add(line, Check::kYearRange, Say(m::kYearOutside, {name, Quote(raw), value, HostShows(e, cell)}),
           Claims(e, cell));
     } else if (!trailing.empty()) {
-      Add(line, Check::kYearTrailing,
+      FixNumber(Add(line, Check::kYearTrailing,
           Say(m::kYearTrailing, {name, Quote(raw), ShownCell(e, cell), "", ShowText(Cp932ToUtf8(trailing), true)}),
-          Claims(e, cell));
+          Claims(e, cell)), e);
     }
     return;
   }
@@ -832,18 +1035,22 @@ void Linter::CheckNumbers(size_t e, std::string_view raw, const std::string &del
                                  : std::string(c);
       i += length;
     }
-    Add(line, Check::kReleaseNumberStart,
+    FixNumber(Add(line, Check::kReleaseNumberStart,
         Say(m::kReleaseNumberFullWidth, {name, Quote(raw), ShowText(Cp932ToUtf8(ascii), true), HostShows(e, cell)}),
-        Claims(e, cell));
+        Claims(e, cell)), e);
   } else if (cell.result == QUORVEL_BAD_VALUE && IsXmlSpace(cut.front())) {
-    Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
-        Claims(e, cell));
+    // White space before the number: the number alone, as the message says.
+    FixWholeValue(Add(line, Check::kReleaseNumberStart,
+                      Say(m::kReleaseNumberSpace, {name, Quote(raw), ShowText(Cp932ToUtf8(Trim(cut)), true), HostShows(e, cell)}),
+                      Claims(e, cell)),
+                  [](const std::string &text) { return std::string(Trim(text)); });
   } else if (cell.result == QUORVEL_BAD_VALUE) {
-    Add(line, Check::kReleaseNumberStart,
-        Say(m::kReleaseNumberStart, {name, Quote(raw), ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
-                                     HostShows(e, cell)}),
-        Claims(e, cell));
+    FixNumber(Add(line, Check::kReleaseNumberStart,
+                  Say(m::kReleaseNumberStart, {name, Quote(raw),
+                                               ShowText(Cp932ToUtf8(cut.substr(0, Cp932CharLength(cut, 0))), true),
+                                               HostShows(e, cell)}),
+                  Claims(e, cell)),
+              e);
   }
 }
 
@@ -851,6 +1058,10 @@ void Linter::CheckValue(size_t e, const Element &element) {
   const char *name = kElementNames[e];
   const std::string_view raw = piece_->text.substr(element.valueBegin, element.valueEnd - element.valueBegin);
   const size_t valueLine = element.openLine;  // a tag holds no line break
+  value_ = &element;
+  Near(element.valueBegin, element.valueEnd);
+  // A diagnostic about a part of the value: its span from there, to the value's end.
+  auto at = [&](Diagnostic *d, size_t offset) { Span(d, element.valueBegin + offset, element.valueEnd); return d; };
   auto lineAt = [&](size_t offset) { return LineAt(raw, valueLine, offset); };
 
   // Where the whole list is read in the wrong encoding, that was said once at the top;
@@ -875,7 +1086,8 @@ void Linter::CheckValue(size_t e, const Element &element) {
   }
   const size_t cdata = raw.find("<![CDATA[");
   if (cdata != std::string_view::npos) {
-    Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell));
+    FixWholeValue(at(Add(lineAt(cdata), Check::kValueCdata, Say(m::kCdata, {name, Quote(raw), HostShows(e, cell)}), Claims(e, cell)), cdata),
+                  [](std::string text) { return UnwrapCdata(std::move(text)); });
   } else {
     std::string_view written;
     size_t amp = FirstUnknownEntity(raw, &written);
@@ -891,38 +1103,60 @@ void Linter::CheckValue(size_t e, const Element &element) {
         meant = invisible ? *invisible : Say(m::kVisibleCharacter, {ShowText(character, true)});
       }
       const Message &message = !reference ? m::kEntityUnknown : reference->numeric ? m::kCharReference : m::kHtmlEntity;
-      Add(lineAt(amp), Check::kEntityUnknown, Say(message, {name, Quote(raw), Show(written), HostShows(e, cell), meant}),
-          Claims(e, cell));
+      FixReferences(at(Add(lineAt(amp), Check::kEntityUnknown,
+                           Say(message, {name, Quote(raw), Show(written), HostShows(e, cell), meant}), Claims(e, cell)),
+                       amp),
+                    raw);
     } else if (size_t length = 0; (amp = UnterminatedEntity(raw, &length)) != std::string_view::npos) {
       const std::string_view entity = raw.substr(amp, length);
-      Add(lineAt(amp), Check::kEntityUnknown,
+      Diagnostic *d = at(Add(lineAt(amp), Check::kEntityUnknown,
           Say(m::kEntityUnterminated, {name, Quote(raw), Show(entity), HostShows(e, cell), Show(entity) + ";"}),
-          Claims(e, cell));
+          Claims(e, cell)), amp);
+      // Every one in the value completed with its ';'.
+      for (size_t at = amp; at != std::string_view::npos;) {
+        FixIt(d, element.valueBegin + at + length, element.valueBegin + at + length, ";");
+        const size_t from = at + length;
+        at = UnterminatedEntity(raw.substr(from), &length);
+        if (at != std::string_view::npos) at += from;
+      }
     }
   }
   const size_t comment = raw.find("<!--");
   if (comment != std::string_view::npos) {
-    Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
-        Claims(e, cell));
+    Diagnostic *d = at(Add(lineAt(comment), Check::kValueComment, Say(m::kValueComment, {name, Quote(raw), HostShows(e, cell)}),
+                           Claims(e, cell)), comment);
+    if (cdata == std::string_view::npos) MoveComments(d, e);
   }
   size_t doubleLength = 0;
   const size_t twice = DoubleEscape(raw, &doubleLength);
   if (twice != std::string_view::npos) {
     const std::string_view fragment = raw.substr(twice, doubleLength);
-    Add(lineAt(twice), Check::kEntityDouble, Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}),
-        Claims(e, cell));
+    Diagnostic *d = at(Add(lineAt(twice), Check::kEntityDouble,
+                           Say(m::kEntityDouble, {name, Quote(raw), Show(fragment), HostShows(e, cell)}), Claims(e, cell)),
+                       twice);
+    // Every one in the value escaped once.
+    for (size_t at = twice; at != std::string_view::npos;) {
+      const std::string_view escaped = raw.substr(at, doubleLength);
+      FixIt(d, element.valueBegin + at, element.valueBegin + at + doubleLength, RepairEntities(std::string(escaped)));
+      const size_t from = at + doubleLength;
+      at = DoubleEscape(raw.substr(from), &doubleLength);
+      if (at != std::string_view::npos) at += from;
+    }
   }
   if (e <= kIm2Crc && !delivered.empty() &&
       (IsXmlSpace(delivered.front()) || IsXmlSpace(delivered.back()) ||
-       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos)) {
-    Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
-        {Claim{e, cell, false}});
+       delivered.find_first_of(e == kIm2Crc ? "\r\n" : "\r\n\t") != std::string::npos ||
+       IdeographicSpaceAround(delivered) || (raw.size() <= kLongValue && HoldsPastedSpace(raw, utf8, false)))) {
+    FixWholeValue(Add(element.openLine, Check::kValueWhitespace, Say(m::kWhitespace, {name, Quote(raw), Column(e)}),
+                      {Claim{e, cell, false}}),
+                  [](std::string text) { return TrimAndJoin(std::move(text)); });
   }
   if (e == kIm2Crc && numberLike && FullWidthNumber(delivered)) {
     const Cell numeric = ViewNumericPrice(delivered);
-    Add(element.openLine, Check::kPriceNotNumeric,
-        Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
-        Claims(kNumericPriceColumn, numeric));
+    FixWholeValue(Add(element.openLine, Check::kPriceNotNumeric,
+                      Say(m::kPriceNotNumeric, {name, Quote(raw), ShownCell(kNumericPriceColumn, numeric)}),
+                      Claims(kNumericPriceColumn, numeric)),
+                  [](const std::string &text) { return MeantPrice(text).value_or(text); });
   } else if (e == kIm2Crc && numberLike && SpacedNumber(delivered) && !IsXmlSpace(delivered.front()) && !IsXmlSpace(delivered.back())) {
     const Cell numeric = ViewNumericPrice(delivered);
     Add(element.openLine, Check::kPriceNotNumeric,
@@ -1083,6 +1317,12 @@ bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error) {
 
 bool Lint(PieceSource &source, const LintSettings &settings,
           const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error) {
+  return Lint(source, settings, emit, counts, error, nullptr);
+}
+
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(const Piece &)> &pieceDone) {
   ListFacts facts;
   if (!GatherFacts(source, &facts, error)) return false;
   std::vector<Diagnostic> found;
@@ -1143,15 +1383,33 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     }
   }
   if (facts.markers == 0) found.push_back({1, Check::kNoEntries, kNoCrc, Say(m::kNoEntries)});
-  flush(0);
+  // The encoding's fix-it is an edit to the top of the list: said once its first text is read.
+  bool headPending = true;
+  std::vector<Diagnostic> top = std::move(found);
+  found.clear();
+  auto sayHead = [&](const Piece *first) {
+    headPending = false;
+    if (first != nullptr && !top.empty() && top.front().check == Check::kEncodingMismatch) {
+      if (std::optional<Edit> declaration = DeclarationFix(first->text, facts)) {
+        declaration->begin += first->offset;
+        declaration->end += first->offset;
+        top.front().fixes.push_back(std::move(*declaration));
+      }
+    }
+    std::vector<Diagnostic> before = std::move(found);
+    found = std::move(top);
+    flush(0);
+    found = std::move(before);
+  };
 
   if (!source.Rewind(error)) return false;
-  Linter linter(facts, &found);
+  Linter linter(facts, &found, static_cast<bool>(pieceDone));
   Piece piece;
   bool inComment = false;
   uint64_t carried = 0;  // silenced for the entry that comes next
   bool unclosedSaid = false, pastedSaid = false;
   while (source.Next(&piece, error)) {
+    if (headPending && !piece.text.empty()) sayHead(&piece);
     const Entry entry = ReadEntry(piece, &inComment);
     uint64_t silenced = entry.marked ? carried : 0, next = 0;
     const std::string label = entry.marked && !entry.keys.empty() ? KeyLabel(piece.text, entry.keys.front()) : kNoCrc;
@@ -1198,7 +1456,9 @@ bool Lint(PieceSource &source, const LintSettings &settings,
     linter.CheckEntry(entry, piece);
     linter.CloseEntry();
     flush(silenced);
+    if (pieceDone) pieceDone(piece);
   }
+  if (headPending) sayHead(nullptr);
   if (!error->empty()) return false;
   counts->entries = facts.markers;
   if (source.SawNul()) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -45,6 +46,7 @@ class FileSource : public PieceSource {
   explicit FileSource(size_t block = size_t{1} << 20, uint64_t limit = uint64_t{1} << 30)
       : stream_(block, limit) {}
   bool Open(const std::string &path, std::string *error) { return stream_.Open(path, error); }
+  bool Adopt(std::FILE *file, std::string *error) { return stream_.Adopt(file, error); }
   bool Next(Piece *piece, std::string *error) override { return stream_.Next(piece, error); }
   bool Rewind(std::string *error) override { return stream_.Rewind(error); }
   bool SawNul() const override { return stream_.SawNul(); }
@@ -177,6 +179,12 @@ struct LintCounts {
 bool Lint(PieceSource &source, const LintSettings &settings,
           const std::function<void(const Diagnostic &)> &emit, LintCounts *counts,
           std::string *error);
+
+// The same, calling pieceDone after each piece's diagnostics are emitted, while the
+// piece is still valid: --fix applies their fix-its to it and writes it.
+bool Lint(PieceSource &source, const LintSettings &settings,
+          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(const Piece &)> &pieceDone);
 
 // The first pass alone.
 bool GatherFacts(PieceSource &source, ListFacts *facts, std::string *error);

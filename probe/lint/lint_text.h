@@ -18,6 +18,14 @@ inline std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// Code page 932 text as characters: an ASCII or single-byte katakana byte, or a lead
+// byte and its trail.
+inline size_t Cp932CharLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+  return pair && i + 1 < text.size() ? 2 : 1;
+}
+
 // Markup is matched without regard to ASCII letter case, as the plug-in matches it.
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -123,6 +123,21 @@ bool ListStream::Open(const std::string &path, std::string *error) {
   return true;
 }
 
+std::FILE *OpenScratchFile() { return OpenSpool(); }
+
+bool ListStream::Adopt(std::FILE *file, std::string *error) {
+  file_ = file;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file_);
+    fileSize_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    *error = "cannot read the temporary file: " + SystemError();
+    return false;
+  }
+  return true;
+}
+
 bool ListStream::Rewind(std::string *error) {
   std::FILE *from = file_;
   if (spooling_) {

@@ -36,6 +36,10 @@ size_t CountLineBreaks(std::string_view text);
 // The line of text[pos] when text[0] is on line `first`.
 size_t LineAt(std::string_view text, size_t first, size_t pos);
 
+// A temporary file for reading and writing that leaves nothing behind (in $TMPDIR
+// natively, unlinked at once), or null with errno set.
+std::FILE *OpenScratchFile();
+
 class ListStream {
  public:
   // Blocks of `block` bytes are read at a time (smaller ones only in tests).
@@ -47,6 +51,9 @@ class ListStream {
 
   // False with *error set when the file cannot be opened.
   bool Open(const std::string &path, std::string *error);
+  // A file already open for reading and writing (a temporary copy): read from its start,
+  // closed with the stream.
+  bool Adopt(std::FILE *file, std::string *error);
   // Back to the start for another pass.
   bool Rewind(std::string *error);
   // The next piece, valid until the next call; false at the end of the text (the first

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "formats/diagnostic_writer.h"
 #include "host/plugin_loader.h"
 #include "lint/lint_codes.h"
 #include "lsp/file_uri.h"
@@ -83,7 +84,7 @@ Json DiagnosticJson(const lint::Diagnostic &diagnostic, const ListDocument &docu
   json.Set("source", "quorvel");
   // The CRC leads, as on the doctor's lines, so that an entry is found by it; escaped as
   // there, so that no control or bidi character of the list reaches the editor's view.
-  json.Set("message", EscapeControls(diagnostic.crc) + ": " + EscapeControls(diagnostic.message));
+  json.Set("message", EscapeControls(diagnostic.crc) + ": " + EscapeControls(diagnostic.message) + FixableMark(diagnostic));
   return json;
 }
 

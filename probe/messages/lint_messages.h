@@ -241,6 +241,10 @@ inline constexpr Message kKeyEmpty{"ROMCRC is empty: the host can never match it
 inline constexpr Message kKeySpace{
     "ROMCRC {0} has white space in it: the host never matches it, since the key must be exactly the CRC",
     "ROMCRC {0} に空白や改行が含まれます。キーは CRC そのものでなければならず、ホストは見つけられません"};
+// {0}: quoted key, {1}: the character named, with where it stands
+inline constexpr Message kKeySpaceNamed{
+    "ROMCRC {0} holds {1}: the host never matches it, since the key must be exactly the CRC",
+    "ROMCRC {0} の{1}があります。キーは CRC そのものでなければならず、ホストはこのエントリを見つけられません"};
 // {0}: quoted key, {1}: the character
 inline constexpr Message kKeyNotHex{
     "ROMCRC {0} holds \"{1}\", which is no hexadecimal digit: the host asks only for CRCs of "
@@ -502,6 +506,14 @@ inline constexpr Message kIgnoreUnknown{
     "lint-ignore names \"{0}\", which is no check's code, so it silences nothing (quorvel-probe --help lists the codes)",
     "lint-ignore の「{0}」はどのチェックのコードでもないため、何も抑止しません（コード一覧は quorvel-probe --help）"};
 // {0}: how many more
+// {0}: the CRC a correction would make, {1}: line of the entry that holds it
+inline constexpr Message kKeyFixHeld{
+    " (not corrected by --fix: {0} is the CRC of the entry at line {1}, which would then be hidden or hide this one)",
+    "（--fix では修正しません。{0} は {1} 行目のエントリの CRC で、直すとどちらかが隠れます）"};
+
+// After a diagnostic --fix corrects (it carries a fix-it).
+inline constexpr Message kFixable{" (fixable)", "（--fix で修正可）"};
+
 inline constexpr Message kAndMore{" (and {0} more like it in this entry, not shown)",
                                   "（このエントリには同様のものがほかに {0} 件あります。表示は省略）"};
 

@@ -20,6 +20,7 @@
 #include "fuzz/list_builder.h"
 #include "host/host_fill.h"
 #include "host/plugin_loader.h"
+#include "lint/lint_diagnostics.h"
 #include "platform/codepage.h"
 
 namespace quorvel::probe::fix {
@@ -142,7 +143,7 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
       meant += careful;
       std::string entry = careful;
       const std::string n_ = lineEnd;
-      switch (number(0, 22)) {
+      switch (number(0, 30)) {
         case 0: if (g.d) ReplaceOnce(&entry, g.date, std::to_string(g.y) + "/" + (g.m < 10 ? "0" : "") + std::to_string(g.m) + "/" + std::to_string(g.d)); break;
         case 1: if (g.d) ReplaceOnce(&entry, g.date, std::to_string(g.y) + "-" + std::to_string(g.m) + "-" + std::to_string(g.d) + "(土)"); break;
         case 2: if (g.y >= 1990) ReplaceOnce(&entry, "<IM1CRC>" + std::to_string(g.y) + "年", "<IM1CRC>平成" + std::to_string(g.y - 1988) + "年"); break;
@@ -164,6 +165,14 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
         case 18: ReplaceOnce(&entry, "<ROMCRC>" + g.crc, "<ROMCRC>0x" + g.crc); break;
         case 19: ReplaceOnce(&entry, "<ROMCRC>" + g.crc, "<ROMCRC> " + g.crc.substr(0, 4) + " " + g.crc.substr(4)); break;
         case 20: ReplaceOnce(&entry, "</ROMCRC>", "</ROMRC>"); break;
+        case 21: ReplaceOnce(&entry, "<TITLE>" + g.title, "<TITLE>\u3000" + g.title + "\u3000"); break;
+        case 22: ReplaceOnce(&entry, "</PUBLISHER>", "</PUBLISHER >"); break;
+        case 23: ReplaceOnce(&entry, "<GAME>", "< GAME>"); break;
+        case 24: if (g.d && g.y >= 1990) ReplaceOnce(&entry, g.date, "H" + std::to_string(g.y - 1988) + "." + std::to_string(g.m) + "." + std::to_string(g.d)); break;
+        case 25: if (g.m == 0) ReplaceOnce(&entry, "<IM1CRC>" + g.date, "<IM1CRC>" + std::to_string(g.y)); break;
+        case 26: ReplaceOnce(&entry, "<RELEASENUMBER>" + g.release, "<RELEASENUMBER> " + g.release); break;
+        case 27: if (utf8) ReplaceOnce(&entry, "</ROMCRC>", "\u00A0</ROMCRC>"); break;
+        case 28: if (utf8) ReplaceOnce(&entry, "</TITLE>", "\u200B</TITLE>"); break;
         default: break;  // most entries are written right
       }
       if (entry != careful) ++planted;
@@ -194,6 +203,66 @@ TEST_F(FixDifferential, PlantedMistakesComeBackAsMeant) {
   }
   EXPECT_GT(planted, 300u);  // the mistakes were planted, not skipped
   std::printf("%zu lists, %zu planted mistakes, %zu records compared\n", lists, planted, cells_);
+}
+
+// Lists the doctor finds clean, holding elements the plug-in does not read (some named
+// one slip from a marker, closed by their own tags), attributes with '>' in their values
+// and comments: --fix copies each byte for byte, and the host's table is unchanged.
+TEST_F(FixDifferential, CleanListsWithUnreadElementsComeOutIdentical) {
+  std::mt19937 random(20261215);
+  auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::vector<std::string> extras = {
+      "<NAME>extra</NAME>", "<GATE>", "<SAME>", "<CAME>", "<FAME>z</FAME>", "<AGME>q</AGME>", "<game_note>n</game_note>",
+      "<NOTE kind=\"a>b\">x</NOTE>", "<!-- checked 2005 -->", "<EXTRA/>", "<GENRE2>RPG</GENRE2>", "<GAMES>"};
+  const std::vector<std::string> titles = {"星の旅", "Star Trip", "Salt &amp; Pepper", "ドラゴン伝説 II", "ｽﾀｰﾄﾚｯｸ"};
+  size_t lists = 0, clean = 0;
+  for (int n = 0; n < 200; ++n) {
+    const bool utf8 = number(0, 1) == 1;
+    const std::string lineEnd = number(0, 2) == 0 ? "\r\n" : "\n";
+    std::string list = std::string("<?xml version=\"1.0\" encoding=\"") + (utf8 ? "UTF-8" : "Shift_JIS") + "\"?>" + lineEnd;
+    std::vector<std::string> crcs;
+    for (int e = number(1, 6); e > 0; --e) {
+      Game g;
+      char crc[16];
+      std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(random()));
+      g.crc = crc;
+      crcs.push_back(crc);
+      g.title = titles[static_cast<size_t>(number(0, static_cast<int>(titles.size()) - 1))];
+      g.maker = "Kitebird Soft";
+      g.genre = "RPG";
+      g.price = "1,980円";
+      g.date = std::to_string(number(1989, 2018)) + "年" + std::to_string(number(1, 12)) + "月";
+      g.country = std::to_string(number(0, 25));
+      g.release = std::to_string(number(0, 999));
+      g.year = std::to_string(number(1989, 2018));
+      std::string entry = Written(g, lineEnd);
+      // Extra elements between lines of the entry.
+      for (int k = number(0, 3); k > 0; --k) {
+        size_t at = 0;
+        for (int line = number(1, 9); line > 0 && at != std::string::npos; --line) at = entry.find(lineEnd, at + 1);
+        if (at == std::string::npos) continue;
+        entry.insert(at + lineEnd.size(), "  " + extras[static_cast<size_t>(number(0, static_cast<int>(extras.size()) - 1))] + lineEnd);
+      }
+      list += entry;
+    }
+    if (!utf8) list = platform::Utf8ToCp932Portable(list);
+    ++lists;
+    SCOPED_TRACE("list " + std::to_string(n) + ":\n" + list);
+    lint::MemorySource source(list);
+    size_t found = 0;
+    lint::LintCounts counts;
+    std::string error;
+    lint::Lint(source, {}, [&found](const lint::Diagnostic &) { ++found; }, &counts, &error);
+    if (found == 0) ++clean;
+    size_t corrections = 0;
+    const std::string fixed = FixText(list, &corrections);
+    EXPECT_EQ(fixed, list);
+    EXPECT_EQ(corrections, 0u);
+    EXPECT_EQ(Records(fixed, crcs), Records(list, crcs));
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(clean, lists / 2);  // most are clean; the others hold nothing --fix corrects
+  std::printf("%zu lists with unread elements, %zu of them clean to the doctor, all copied as they are\n", lists, clean);
 }
 
 // The fuzzer's lists hold markup broken in every way: whatever --fix makes of them, a

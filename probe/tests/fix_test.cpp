@@ -3,12 +3,14 @@
 // the diff that shows the change.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "fix/list_fixer.h"
 #include "fix/unified_diff.h"
-#include "fix/value_fixes.h"
+#include "lint/readings_values.h"
 #include "options.h"
 #include "lint/lint_diagnostics.h"
 #include "platform/codepage.h"
@@ -43,6 +45,11 @@ std::string Entry(size_t line = kMarker, const std::string &replacement = "") {
   return text;
 }
 
+std::string with_crc(std::string entry, const std::string &crc) {
+  entry.replace(entry.find("1A2B3C4D"), 8, crc);
+  return entry;
+}
+
 // A list of three entries, the middle one holding the case: the others must not move.
 std::string List(const std::string &declaration, size_t line, const std::string &written) {
   std::string second = Entry(line, written);
@@ -50,7 +57,11 @@ std::string List(const std::string &declaration, size_t line, const std::string 
   if (line != kKey) second.replace(second.find("1A2B3C4D"), 8, "5E6F7A8B");
   std::string third = Entry();
   third.replace(third.find("1A2B3C4D"), 8, "0C0D0E0F");
-  return declaration + Entry() + second + third;
+  // The first entry's CRC is another where the case is about the key: corrected, the key
+  // would otherwise be that entry's CRC, which --fix leaves to the maintainer.
+  std::string first = Entry();
+  if (line == kKey) first.replace(first.find("1A2B3C4D"), 8, "99999999");
+  return declaration + first + second + third;
 }
 
 struct Case {
@@ -74,7 +85,7 @@ std::vector<Case> Cases() {
       {"a year and month with slashes", kDate, date("1997/05"), date("1997年5月")},
       {"a date in full-width digits", kDate, date("１９９７年５月９日"), date("1997年5月9日")},
       {"a date with spaces between its parts", kDate, date("1997年 5月 9日"), date("1997年5月9日")},
-      {"a date with white space around it", kDate, date(" 2005年3月5日\t"), date("2005年3月5日")},
+      {"a date with white space around it reads right", kDate, date(" 2005年3月5日\t"), date(" 2005年3月5日\t")},
       {"a date with a weekday", kDate, date("2005年3月5日(土)"), date("2005年3月5日")},
       {"a date with a full-width weekday", kDate, date("2005/3/5（土曜日）"), date("2005年3月5日")},
       {"a date in the Heisei era", kDate, date("平成17年3月5日"), date("2005年3月5日")},
@@ -165,6 +176,25 @@ std::vector<Case> Cases() {
        title("果てしなく長い題名のロールプレイングゲーム")},
       {"a Latin title wrapped over lines", kTitle, title("The Long\n    Journey"), title("The Long Journey")},
       {"a title of two words", kTitle, title("Star  Trip"), title("Star  Trip")},
+      // Spaces pasted from elsewhere, and spaces where markup allows none.
+      {"a no-break space after a CRC", kKey, key("1A2B3C4D\u00A0"), key("1A2B3C4D"), true},
+      {"a zero-width space in a CRC", kKey, key("1A2B\u200B3C4D"), key("1A2B3C4D"), true},
+      {"a zero-width space after a title", kTitle, title("星の旅\u200B"), title("星の旅"), true},
+      {"U+FEFF before a title", kTitle, title("\uFEFF星の旅"), title("星の旅"), true},
+      {"a no-break space inside a title", kTitle, title("Star\u00A0Trip"), title("Star Trip"), true},
+      {"ideographic spaces around a title", kTitle, title("\u3000星の旅\u3000"), title("星の旅")},
+      {"an ideographic space inside a title is its own", kTitle, title("星の\u3000旅"), title("星の\u3000旅")},
+      {"a space before a closing tag's >", kPublisher, "  <PUBLISHER>Kitebird Soft</PUBLISHER >",
+       "  <PUBLISHER>Kitebird Soft</PUBLISHER>"},
+      {"a space after a marker's <", kMarker, "< GAME>", "<GAME>"},
+      {"a date with an era's initial", kDate, date("H10.3.19"), date("1998年3月19日")},
+      {"a Showa date by its initial", kDate, date("S64/1/7"), date("1989年1月7日")},
+      {"a year alone as a sale date", kDate, date("1998"), date("1998年")},
+      {"a number that is no year", kDate, date("1234"), date("1234")},
+      {"a space before a release number", kRelease, "  <RELEASENUMBER> 12</RELEASENUMBER>",
+       "  <RELEASENUMBER>12</RELEASENUMBER>"},
+      {"a tab before a release number", kRelease, "  <RELEASENUMBER>\t45</RELEASENUMBER>",
+       "  <RELEASENUMBER>45</RELEASENUMBER>"},
       // Characters code page 932 lacks.
       {"a wave dash", kTitle, title("波〜浪"), title("波～浪"), true},
       {"a minus sign", kTitle, title("A−B"), title("A－B"), true},
@@ -278,6 +308,13 @@ TEST(Fix, EncodingAtItsCause) {
        Cp932(kSjisDeclaration + Entry()) + Entry(kTitle, "  <TITLE>海辺の町</TITLE>").replace(0, 0, ""),
        Cp932(kSjisDeclaration + Entry() + Entry(kTitle, "  <TITLE>海辺の町</TITLE>"))},
   };
+  // Half-width katakana pasted from a list in the other encoding, both ways.
+  cases.push_back({"half-width kana in code page 932 in a UTF-8 list",
+                   kUtf8Declaration + Entry() + Entry(kTitle, "  <TITLE>" + Cp932("ｽﾀｰﾄﾚｯｸ") + "</TITLE>"),
+                   kUtf8Declaration + Entry() + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>")});
+  cases.push_back({"half-width kana in UTF-8 in a code-page-932 list",
+                   Cp932(kSjisDeclaration + Entry() + Entry()) + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>"),
+                   Cp932(kSjisDeclaration + Entry() + Entry() + Entry(kTitle, "  <TITLE>ｽﾀｰﾄﾚｯｸ</TITLE>"))});
   // A value in the other encoding holding a character the list's encoding lacks stays as
   // written: converted, it would show '?'.
   const std::string heart = "  <TITLE>@</TITLE>";
@@ -319,6 +356,173 @@ TEST(Fix, AnEntryBehindAMissedMarkerIsFixedAsItsOwn) {
   // In a comment it is left alone: the plug-in reads comments, but what was meant is unknown.
   const std::string commented = kUtf8Declaration + Entry() + "<!-- <GAME id=\"3\"> -->\n";
   EXPECT_EQ(FixText(commented), commented);
+}
+
+// A list whose every marker the plug-in misses is one entry to it: past the few the doctor
+// shows of a kind, the rest are counted onto the last one shown, fix-its and all, so one
+// run corrects them all.
+TEST(Fix, MistakesCountedButNotShownAreCorrectedToo) {
+  std::string written = kUtf8Declaration, meant = kUtf8Declaration;
+  for (int n = 0; n < 120; ++n) {  // more than four passes of 20 shown
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08X", 0x10000000 + n);
+    const std::string entry = with_crc(Entry(), crc);
+    meant += entry;
+    written += with_crc(Entry(kMarker, "<GAME id=\"" + std::to_string(n) + "\">"), std::string(" ") + crc);
+  }
+  const std::string fixed = FixText(written);
+  EXPECT_EQ(fixed, meant);
+  EXPECT_EQ(FixText(fixed), fixed);
+}
+
+// --ignore silences a check for --fix as for --lint: its fix-its are not applied.
+TEST(Fix, IgnoredChecksAreNotCorrected) {
+  const std::string written = List(kUtf8Declaration, kDate, "  <IM1CRC>1997/05/09</IM1CRC>");
+  const std::string withTitle = written.substr(0, written.rfind("星の旅")) + " 星の旅" + written.substr(written.rfind("星の旅") + 9);
+  lint::LintSettings settings;
+  settings.ignored.insert(lint::Check::kDateForm);
+  lint::MemorySource source(withTitle);
+  std::string out, error;
+  FixCounts counts;
+  ASSERT_TRUE(FixList(source, [&out](std::string_view bytes) { out.append(bytes); }, nullptr, &counts, &error, nullptr,
+                      settings));
+  EXPECT_NE(out.find("1997/05/09"), std::string::npos);   // ignored: left
+  EXPECT_EQ(out.find(" 星の旅"), std::string::npos);         // the title's white space: corrected
+  EXPECT_EQ(counts.corrections, 1u);
+}
+
+// --- never a wrong list ------------------------------------------------------------------
+std::vector<lint::Diagnostic> LintOf(const std::string &text) {
+  lint::MemorySource source(text);
+  std::vector<lint::Diagnostic> found;
+  lint::LintCounts counts;
+  std::string error;
+  lint::Lint(source, {}, [&found](const lint::Diagnostic &d) { found.push_back(d); }, &counts, &error);
+  return found;
+}
+
+// Elements a list keeps for itself, named like a marker but closed by their own tags or
+// one that no slip of the keyboard makes from GAME: neither the doctor nor --fix takes
+// them for entries.
+TEST(Fix, ElementsOfTheListsOwnAreNoMarkers) {
+  for (const std::string extra : {"<NAME>extra</NAME>", "<GATE>", "<SAME>", "<CAME>", "<FAME>z</FAME>",
+                                  "<AGME>q</AGME>", "<fame>z</FAME>"}) {
+    SCOPED_TRACE(extra);
+    std::string list = kUtf8Declaration + Entry() + Entry();
+    list.replace(list.find("5E6F7A8B") == std::string::npos ? list.rfind("1A2B3C4D") : 0, 8, "5E6F7A8B");
+    list.insert(list.find("  <PUBLISHER>"), "  " + extra + "\n");
+    const std::vector<lint::Diagnostic> found = LintOf(list);
+    for (const lint::Diagnostic &d : found) ADD_FAILURE() << lint::InfoOf(d.check).code << ": " << d.message;
+    EXPECT_EQ(FixText(list), list);
+  }
+}
+
+// Corrections that would change what the list means are never made.
+TEST(Fix, NeverAWrongList) {
+  struct Shape {
+    const char *what;
+    std::string written, meant;
+  };
+  const std::string entry = Entry();
+  auto with = [&](const std::string &from, const std::string &to, std::string text) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::vector<Shape> shapes = {
+      // An attribute value is read to its closing quote.
+      {"a '>' inside an element's attribute", kUtf8Declaration + with("<TITLE>", "<TITLE note=\"a>b\">", entry),
+       kUtf8Declaration + entry},
+      {"a '>' inside a marker's attribute", kUtf8Declaration + with("<GAME>", "<GAME id=\"x>y\">", entry),
+       kUtf8Declaration + entry},
+      // A code-page-932 value that is valid UTF-8 too (蟾ｦ, E5 B7 A6) is the list's own:
+      // trimmed, never converted.
+      {"a code-page-932 title that is also UTF-8",
+       Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE> @", entry)).replace(Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE> @", entry)).find('@'), 1, "\xE5\xB7\xA6"),
+       Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE>@", entry)).replace(Cp932(kSjisDeclaration + with("<TITLE>星の旅", "<TITLE>@", entry)).find('@'), 1, "\xE5\xB7\xA6")},
+      // A comment inside CDATA is the value's text: unwrapped, it stays in the value.
+      {"a comment inside CDATA", kUtf8Declaration + with("星の旅", "<![CDATA[A <!-- x --> B]]>", entry),
+       kUtf8Declaration + with("星の旅", "A &lt;!-- x --> B", entry)},
+      // &#38; before an entity's name: made &amp;, the value would read as escaped twice
+      // and a second run would change it again; it stays for the maintainer.
+      {"&#38; before an entity's name", kUtf8Declaration + with("星の旅", "R&#38;lt;D", entry),
+       kUtf8Declaration + with("星の旅", "R&#38;lt;D", entry)},
+      {"&#38; alone", kUtf8Declaration + with("星の旅", "R&#38;D", entry), kUtf8Declaration + with("星の旅", "R&amp;D", entry)},
+  };
+  for (const Shape &shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const std::string fixed = FixText(shape.written);
+    EXPECT_EQ(fixed, shape.meant);
+    EXPECT_EQ(FixText(fixed), fixed) << "a second run changes more";
+  }
+}
+
+// A key correction that would make a CRC another entry holds (or the padded form of one)
+// is left to the maintainer, and the diagnostic says why.
+TEST(Fix, AKeyCorrectionNeverTakesAnotherEntrysCrc) {
+  const std::string live = with_crc(Entry(), "0A1B2C3D");
+  for (const std::string draft : {" 0A1B2C3D", "0x0A1B2C3D", "0A1B 2C3D", " 1B2C3D"}) {
+    SCOPED_TRACE(draft);
+    const std::string list = kUtf8Declaration + with_crc(Entry(), draft) + (draft == " 1B2C3D" ? with_crc(Entry(), "001B2C3D") : live);
+    EXPECT_EQ(FixText(list), list);
+    bool said = false;
+    for (const lint::Diagnostic &d : LintOf(list)) {
+      if (d.line == 3 && d.message.find("not corrected by --fix") != std::string::npos) said = true;
+      if (d.line == 3) {
+        EXPECT_TRUE(d.fixes.empty()) << d.message;
+      }
+    }
+    EXPECT_TRUE(said);
+  }
+  // With no other holder, the same key is corrected.
+  const std::string alone = kUtf8Declaration + with_crc(Entry(), " 0A1B2C3D");
+  EXPECT_EQ(FixText(alone), kUtf8Declaration + with_crc(Entry(), "0A1B2C3D"));
+}
+
+// The README's table of what --fix corrects says "no" exactly for the checks that carry
+// no fix-it, and names every check.
+TEST(Fix, TheReadmeTableIsTheFixItsChecks) {
+  std::ifstream readme(QUORVEL_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::string line;
+  bool inTable = false;
+  std::set<std::string> named;
+  while (std::getline(readme, line)) {
+    if (line.rfind("| code | `--fix` | how |", 0) == 0) inTable = true;
+    else if (inTable && line.rfind("|", 0) != 0) break;
+    if (!inTable || line.rfind("| `", 0) != 0) continue;
+    const size_t cells = line.find(" | ", 2);
+    const std::string codes = line.substr(2, cells - 2);
+    const std::string verdict = line.substr(cells + 3, line.find(" | ", cells + 3) - cells - 3);
+    for (size_t at = codes.find('`'); at != std::string::npos; at = codes.find('`', codes.find('`', at + 1) + 1)) {
+      const std::string code = codes.substr(at + 1, codes.find('`', at + 1) - at - 1);
+      const std::optional<lint::Check> check = lint::CheckNamed(code);
+      ASSERT_TRUE(check.has_value()) << code;
+      named.insert(code);
+      EXPECT_EQ(verdict != "no", lint::CarriesFixIt(*check)) << code << ": " << verdict;
+    }
+  }
+  for (size_t c = 0; c < static_cast<size_t>(lint::Check::kCount); ++c) {
+    EXPECT_EQ(named.count(lint::InfoOf(static_cast<lint::Check>(c)).code), 1u)
+        << lint::InfoOf(static_cast<lint::Check>(c)).code << " is not in the README's table";
+  }
+}
+
+// Every fix-it the doctor attaches, over the cases above, is of a check that says it
+// carries them, and --lint marks the diagnostic.
+TEST(Fix, FixItsOnlyWhereTheCheckSaysSo) {
+  std::set<lint::Check> seen;
+  for (const Case &c : Cases()) {
+    for (const lint::Diagnostic &d : LintOf(List(kUtf8Declaration, c.line, c.written))) {
+      if (d.fixes.empty()) {
+        EXPECT_EQ(lint::FormatDiagnostic("l", d).find("(fixable)"), std::string::npos);
+        continue;
+      }
+      seen.insert(d.check);
+      EXPECT_TRUE(lint::CarriesFixIt(d.check)) << lint::InfoOf(d.check).code;
+      EXPECT_NE(lint::FormatDiagnostic("l", d).find(" (fixable) ["), std::string::npos);
+    }
+  }
+  EXPECT_GE(seen.size(), 15u);
 }
 
 // --- the diff ------------------------------------------------------------------------------
@@ -378,6 +582,7 @@ TEST(Fix, DiffCountsLinesAsAnEditorDoes) {
 
 // --- the fixes on their own ---------------------------------------------------------------
 TEST(Fix, ValueFixesLeaveWhatIsUncertain) {
+  using namespace lint;
   EXPECT_EQ(MeantDate("2005年3月5日"), std::nullopt);
   EXPECT_EQ(MeantDate("1997/5/9"), "1997年5月9日");
   EXPECT_EQ(MeantDate("97/5/9"), std::nullopt);          // which century

@@ -660,7 +660,7 @@ TEST(Lint, FormatsLikeACompilerWithItsCode) {
   const LintResult result = LintList("<GAME><ROMCRC>12 34</ROMCRC></GAME>");
   ASSERT_FALSE(result.diagnostics.empty());
   const std::string line = FormatDiagnostic("lists/a.xml", result.diagnostics[0]);
-  EXPECT_EQ(line.rfind("lists/a.xml:1:1: error: 12 34: ROMCRC \"12 34\" has white space in it", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("lists/a.xml:1:15: error: 12 34: ROMCRC \"12 34\" has white space in it", 0), 0u) << line;
   EXPECT_NE(line.find(" [key-space]\n"), std::string::npos) << line;
   // Control characters never reach a message raw: one diagnostic, one line.
   const LintResult control =
@@ -863,9 +863,8 @@ TEST(Lint, MessagesNameWhatAMaintainerCannotSee) {
        "の先頭にゼロ幅スペース (U+200B)があります。目に見えない文字で、コードページ 932 にありません。ホストには「?Star」と表示されます。削除してください"},
       {Game("03030303", "2005年3月5日", "7", "0123", "2005", "Star\uFEFF"), "a byte-order mark (U+FEFF) at the end",
        "の末尾にBOM（バイト順マーク） (U+FEFF)があります"},
-      {Game("\u30000404040"), "holds a full-width space (U+3000) at the start, which is no hexadecimal digit: the host asks only "
-       "for CRCs of hexadecimal digits, so it never finds this entry",
-       "の先頭に全角スペース (U+3000)があります。16進数ではない文字で、ホストが尋ねる CRC は16進数だけなので、このエントリは見つかりません"},
+      {Game("\u30000404040"), "holds a full-width space (U+3000) at the start: the host never matches it",
+       "の先頭に全角スペース (U+3000)があります。キーは CRC そのものでなければならず、ホストはこのエントリを見つけられません"},
       {Game("05050505", "2005年3月5日", "7", "なし"), "where there is no number, leave the element empty",
        "は英字・半角数字ではない「な」で始まります。ホストでは BadValue になります。数値（0123）か、英字・半角数字で始まるテキストを書いてください。"
        "番号がないときは空の要素 <RELEASENUMBER></RELEASENUMBER> にしてください"},
@@ -931,6 +930,60 @@ TEST(CellView, SaleDateAsTheHostReadsIt) {
     EXPECT_EQ(cell.result, c.result) << c.value;
     EXPECT_EQ(cell.text, c.shown) << c.value;
   }
+}
+
+}  // namespace
+}  // namespace quorvel::probe::lint
+
+namespace quorvel::probe::lint {
+namespace {
+
+// Each diagnostic's span: its line and column (characters of the list's encoding, a
+// code-page-932 pair one character), where it ends, and the same as byte offsets.
+TEST(LintSpans, ColumnsInCharactersOfTheListsEncoding) {
+  struct Want {
+    Check check;
+    size_t line, column, endLine, endColumn;
+    std::string_view from;  // the bytes the span begins with
+  };
+  const std::vector<Want> wants = {
+      {Check::kKeySpace, 2, 15, 2, 20, " 1A2B"},
+      {Check::kEntityDouble, 3, 13, 3, 23, "&amp;amp;x"},
+      {Check::kElementMissing, 2, 1, 2, 7, "<GAME>"},
+  };
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GAME><ROMCRC> 1A2B</ROMCRC>\n"
+                           "  <TITLE>星の旅&amp;amp;x</TITLE>\n</GAME>\n";
+  std::string sjis = platform::Utf8ToCp932Portable(utf8);
+  sjis.replace(sjis.find("UTF-8"), 5, "Shift_JIS");
+  std::string crlf;
+  for (char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const auto &[what, list] : {std::pair{"UTF-8", utf8}, std::pair{"code page 932", sjis}, std::pair{"CR LF", crlf}}) {
+    SCOPED_TRACE(what);
+    const LintResult result = LintList(list);
+    for (const Want &want : wants) {
+      const auto found = std::find_if(result.diagnostics.begin(), result.diagnostics.end(),
+                                      [&](const Diagnostic &d) { return d.check == want.check; });
+      ASSERT_NE(found, result.diagnostics.end()) << InfoOf(want.check).code;
+      EXPECT_EQ(found->line, want.line) << InfoOf(want.check).code;
+      EXPECT_EQ(found->column, want.column) << InfoOf(want.check).code;
+      EXPECT_EQ(found->endLine, want.endLine) << InfoOf(want.check).code;
+      EXPECT_EQ(found->endColumn, want.endColumn) << InfoOf(want.check).code;
+      EXPECT_EQ(list.substr(found->begin, want.from.size()), want.from) << InfoOf(want.check).code;
+      EXPECT_GE(found->end, found->begin);
+    }
+  }
+  // A list on one line: the column of an entry's mistake counts the entries before it.
+  const std::string oneLine = "<GAME><ROMCRC>1</ROMCRC></GAME><GAME><ROMCRC> 2</ROMCRC></GAME>";
+  const LintResult result = LintList(oneLine);
+  const auto space = std::find_if(result.diagnostics.begin(), result.diagnostics.end(),
+                                  [](const Diagnostic &d) { return d.check == Check::kKeySpace; });
+  ASSERT_NE(space, result.diagnostics.end());
+  EXPECT_EQ(space->column, oneLine.find(" 2") + 1);
+  EXPECT_EQ(space->begin, oneLine.find(" 2"));
+  // Verdicts on the whole list have no place.
+  const LintResult empty = LintList("");
+  ASSERT_FALSE(empty.diagnostics.empty());
+  EXPECT_EQ(empty.diagnostics.front().column, 0u);
 }
 
 }  // namespace

@@ -431,9 +431,9 @@ TEST(ProbeCli, LintNamesTheSampleListsOddCells) {
   const Outcome o = RunProbe({"--lint", kUtf8Sample});
   EXPECT_EQ(o.status, 1) << o.err;
   for (const char *line : {
-           ":48:1: error: A0B1C2D3: IM1CRC \"2005年3月上旬\" shows as the sale date \"2005-03上\xEF\xBF\xBD\"",
+           ":48:11: error: A0B1C2D3: IM1CRC \"2005年3月上旬\" shows as the sale date \"2005-03上\xEF\xBF\xBD\"",
            ":108:1: warning: 9A8B7C6D: entry has no PUBLISHER: ",
-           ":114:1: error: 9A8B7C6D: LOCATION \"日本\" is not a number",
+           ":114:13: error: 9A8B7C6D: LOCATION \"日本\" is not a number",
            ":162:1: warning: 0BADC0DE: entry has no IM1CRC, SAVETYPE: "}) {
     EXPECT_NE(o.out.find(kUtf8Sample + line), std::string::npos) << line << "\n" << o.out;
   }

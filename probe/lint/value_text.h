@@ -1,4 +1,4 @@
-// value_text.h - a value of the list as UTF-8 for the fixes, and back in the list's bytes.
+// value_text.h - a value of the list as UTF-8 for the fix-its, and back in the list's bytes.
 //
 // A fix must write its value in the list's own encoding and leave every byte it did not
 // mean to change as it was. Code page 932 has characters that a round trip through
@@ -12,7 +12,11 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::probe::fix {
+namespace quorvel::probe::lint {
+
+// A value written in the other encoding than the list's, in the list's: from UTF-8 to
+// code page 932 (fromUtf8) or back. Nothing where a character has no form there.
+std::optional<std::string> ConvertValue(std::string_view raw, bool fromUtf8);
 
 class ValueText {
  public:
@@ -35,4 +39,4 @@ class ValueText {
   std::vector<std::string> chars_;      // each character as UTF-8
 };
 
-}  // namespace quorvel::probe::fix
+}  // namespace quorvel::probe::lint

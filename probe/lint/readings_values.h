@@ -1,4 +1,4 @@
-// value_fixes.h - what --fix makes of one value: the one form a mechanical mistake has.
+// readings_values.h - what a value means, read as the checks and their fix-its both need it.
 //
 // Each function takes the value as UTF-8 (value_text.h reads it out of the list's own
 // encoding and writes it back) and returns it corrected, or unchanged where nothing is
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::probe::fix {
+namespace quorvel::probe::lint {
 
 // <![CDATA[...]]> as plain text, its & and < escaped: the plug-in shows the markers.
 std::string UnwrapCdata(std::string text);
@@ -49,8 +49,4 @@ std::optional<std::string> MeantPrice(std::string_view text);
 // CRC even then.
 std::optional<std::string> MeantCrc(std::string_view text);
 
-// Every fix that applies to the value of the element `element` ("TITLE", "IM1CRC", ...),
-// in order.
-std::string FixValueText(std::string_view element, std::string text);
-
-}  // namespace quorvel::probe::fix
+}  // namespace quorvel::probe::lint

@@ -1,14 +1,15 @@
 // value_text.cpp - from the list's bytes to UTF-8 and back, keeping what did not change.
-#include "fix/value_text.h"
+#include "lint/value_text.h"
 
 #include <algorithm>
 
+#include "lint/encoding_reading.h"
 #include "lint/lint_text.h"
 #include "lookup/value_handover.h"
 #include "platform/codepage.h"
 #include "text/cp932_to_utf8.h"
 
-namespace quorvel::probe::fix {
+namespace quorvel::probe::lint {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -26,44 +27,49 @@ std::string ToCp932(std::string_view utf8, bool *complete) {
 
 }  // namespace
 
+std::optional<std::string> ConvertValue(std::string_view raw, bool fromUtf8) {
+  if (!fromUtf8) {
+    std::string utf8 = Cp932ToUtf8(raw);
+    if (utf8.find(kReplacement) != std::string::npos) return std::nullopt;
+    return utf8;
+  }
+  if (FirstInvalidUtf8(raw) != std::string_view::npos) return std::nullopt;
+  bool complete = true;
+  std::string bytes = ToCp932(raw, &complete);
+  if (!complete) return std::nullopt;
+  return bytes;
+}
+
 std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
   ValueText value;
-  value.listUtf8_ = listUtf8;
-  const bool validUtf8 = lint::FirstInvalidUtf8(raw) == std::string_view::npos;
-  if (lookup::IsAscii(raw) || (listUtf8 && validUtf8)) {
+  if (lookup::IsAscii(raw)) {
+    value.listUtf8_ = listUtf8;
     value.utf8_ = std::string(raw);
     return value;
   }
-  // Code page 932, character by character (in a UTF-8 list a value saved in the other
-  // encoding). Text that is both valid UTF-8 and plausible code page 932 (half-width kana,
-  // kanji of the ED and EE rows) is read as the list's own.
-  bool readable = true;
-  size_t previous = 0;  // the length of the character before
-  for (size_t i = 0; i < raw.size() && readable;) {
+  // A value in the other encoding (as the doctor reads it: implausible in the list's own,
+  // plausible in the other) is corrected in its own and written back in it: converting
+  // it is the encoding-stray fix-it's, never a side effect of another correction. 蟾ｦ
+  // (E5 B7 A6) in a code-page-932 list is the list's own, although it is valid UTF-8 too.
+  const bool utf8 = InOtherEncoding(raw, listUtf8) ? !listUtf8 : listUtf8;
+  value.listUtf8_ = utf8;
+  if (utf8) {
+    if (FirstInvalidUtf8(raw) != std::string_view::npos) return std::nullopt;
+    value.utf8_ = std::string(raw);
+    return value;
+  }
+  // Code page 932, character by character, each keeping its bytes where it stays.
+  for (size_t i = 0; i < raw.size();) {
     const size_t length = IsLeadByte(static_cast<unsigned char>(raw[i])) && i + 1 < raw.size() ? 2 : 1;
     const std::string_view bytes = raw.substr(i, length);
     std::string character = Cp932ToUtf8(bytes);
-    readable = character.find(kReplacement) == std::string::npos;
-    // Half-width katakana right against a kanji is what UTF-8 looks like read as code
-    // page 932 (its third bytes fall in A1-DF), never what anyone writes.
-    const bool halfWidthKana = length == 1 && static_cast<unsigned char>(raw[i]) >= 0xA1;
-    if ((halfWidthKana && previous == 2) || (length == 2 && previous == 3)) readable = false;
-    previous = halfWidthKana ? 3 : length;
+    if (character.find(kReplacement) != std::string::npos) return std::nullopt;
     value.utf8_ += character;
     value.raw_.push_back(bytes);
     value.chars_.push_back(std::move(character));
     i += length;
   }
-  if (!readable) {
-    if (listUtf8 || !validUtf8) return std::nullopt;
-    // UTF-8 in a code-page-932 list that is no code page 932: one value saved as UTF-8.
-    value.raw_.clear();
-    value.chars_.clear();
-    value.ownBytes_ = false;
-    value.utf8_ = std::string(raw);
-    return value;
-  }
-  value.ownBytes_ = !listUtf8;
+  value.ownBytes_ = true;
   return value;
 }
 
@@ -100,4 +106,4 @@ std::optional<std::string> ValueText::Write(std::string_view fixed) const {
   return bytes;
 }
 
-}  // namespace quorvel::probe::fix
+}  // namespace quorvel::probe::lint

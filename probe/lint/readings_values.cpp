@@ -1,5 +1,5 @@
-// value_fixes.cpp - the corrections of one value, on its UTF-8 text.
-#include "fix/value_fixes.h"
+// readings_values.cpp - the meanings of values, on their UTF-8 text.
+#include "lint/readings_values.h"
 
 #include <array>
 #include <cstdint>
@@ -10,10 +10,9 @@
 #include "platform/cp932.h"
 #include "text/cp932_to_utf8.h"
 
-namespace quorvel::probe::fix {
+namespace quorvel::probe::lint {
 namespace {
 
-using lint::IsXmlSpace;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -51,10 +50,14 @@ bool At(const std::string &text, size_t pos, std::string_view name) {
 
 bool IsSpace32(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Spaces pasted from the web or a word processor that show as nothing or as a space:
+// no-break space, zero-width space, the byte-order mark U+FEFF.
+bool IsInvisibleSpace(char32_t c) { return c == 0x00A0 || c == 0x200B || c == 0xFEFF; }
+
 std::u32string Trim32(std::u32string_view text) {
   size_t begin = 0, end = text.size();
-  while (begin < end && IsSpace32(text[begin])) ++begin;
-  while (end > begin && IsSpace32(text[end - 1])) --end;
+  while (begin < end && (IsSpace32(text[begin]) || IsInvisibleSpace(text[begin]))) ++begin;
+  while (end > begin && (IsSpace32(text[end - 1]) || IsInvisibleSpace(text[end - 1]))) --end;
   return std::u32string(text.substr(begin, end - begin));
 }
 
@@ -99,6 +102,23 @@ bool TakeEraYear(std::u32string_view text, size_t *pos, int *year) {
     else if (!TakeDigits(text, &at, 2, &number)) return false;
     if (number < 1 || number > era.last || !TakeChar(text, &at, kYear)) return false;
     *year = era.first + number - 1;
+    *pos = at;
+    return true;
+  }
+  return false;
+}
+
+// An era by its initial, as forms and spreadsheets write it: H10 (平成10年), S64, R1.
+bool TakeEraInitial(std::u32string_view text, size_t *pos, int *year) {
+  static constexpr char32_t kInitials[] = {'M', 'T', 'S', 'H', 'R'};  // in the order of kEras
+  if (*pos >= text.size()) return false;
+  const char32_t initial = text[*pos] >= 'a' && text[*pos] <= 'z' ? text[*pos] - 0x20 : text[*pos];
+  for (size_t e = 0; e < kEras.size(); ++e) {
+    if (initial != kInitials[e]) continue;
+    size_t at = *pos + 1;
+    int number = 0;
+    if (!TakeDigits(text, &at, 2, &number) || number < 1 || number > kEras[e].last) return false;
+    *year = kEras[e].first + number - 1;
     *pos = at;
     return true;
   }
@@ -277,8 +297,25 @@ std::string UseLookAlikes(std::string text) {
   return changed ? Encode(chars) : text;
 }
 
+// Pasted spaces in a value's UTF-8 text: a zero-width space or U+FEFF anywhere dropped,
+// a no-break space inside a plain one; then those and ideographic spaces around it cut.
+std::string WithoutPastedSpaces(std::string text) {
+  if (lookup::IsAscii(text)) return text;
+  std::u32string chars;
+  for (char32_t c : Decode(text)) {
+    if (c == 0x200B || c == 0xFEFF) continue;
+    chars += c == 0x00A0 ? U' ' : c;
+  }
+  size_t begin = 0, end = chars.size();
+  while (begin < end && (IsSpace32(chars[begin]) || chars[begin] == 0x3000)) ++begin;
+  while (end > begin && (IsSpace32(chars[end - 1]) || chars[end - 1] == 0x3000)) --end;
+  // An ideographic space inside a value is the value's own (Japanese text spaces so).
+  return Encode(std::u32string_view(chars).substr(begin, end - begin));
+}
+
 std::string TrimAndJoin(std::string text) {
-  const std::string_view trimmed = lint::Trim(text);
+  text = WithoutPastedSpaces(std::move(text));
+  const std::string_view trimmed = Trim(text);
   std::string out;
   out.reserve(trimmed.size());
   for (size_t i = 0; i < trimmed.size();) {
@@ -311,7 +348,7 @@ std::optional<std::string> MeantDate(std::string_view text) {
   // Full-width digits and brackets as ASCII, and no white space at all: "2005年 3月 5日".
   std::u32string date;
   for (char32_t c : Narrow(written)) {
-    if (!IsSpace32(c)) date += c;
+    if (!IsSpace32(c) && !IsInvisibleSpace(c)) date += c;
   }
   if (const size_t weekday = WeekdayAt(date); weekday != std::u32string::npos) date.resize(weekday);
   Date meant;
@@ -325,6 +362,20 @@ std::optional<std::string> MeantDate(std::string_view text) {
         return std::nullopt;
       }
     }
+  } else if (pos = 0; TakeEraInitial(date, &pos, &meant.year)) {
+    // H10.3.19, H10/3/19: an era by its initial, then month and day; one separator throughout.
+    if (pos == date.size()) return std::nullopt;  // H10 alone may be anything
+    const char32_t separator = date[pos];
+    if (separator != '/' && separator != '-' && separator != '.') return std::nullopt;
+    ++pos;
+    if (!TakeDigits(date, &pos, 2, &meant.month)) return std::nullopt;
+    if (pos < date.size() && (!TakeChar(date, &pos, separator) || !TakeDigits(date, &pos, 2, &meant.day))) {
+      return std::nullopt;
+    }
+  } else if (pos = 0; date.size() == 4 && TakeDigits(date, &pos, 4, &meant.year) && pos == 4) {
+    // A year alone: the plug-in reads a sale date only with its 年. Years a sale date can
+    // be; 1234 may be anything else.
+    if (meant.year < 1950 || meant.year > 2060) return std::nullopt;
   } else {
     // 1997/05/09, 1997-05-09, 1997.5.9 and the year and month alone; one separator throughout.
     pos = 0;
@@ -362,7 +413,7 @@ std::optional<std::string> MeantNumber(std::string_view element, std::string_vie
   }
   const std::string fixed = Encode(meant);
   // White space alone around a number reads right: that is no mistake to fix.
-  if (fixed == lint::Trim(text)) return std::nullopt;
+  if (fixed == Trim(text)) return std::nullopt;
   return fixed;
 }
 
@@ -397,7 +448,7 @@ std::optional<std::string> MeantPrice(std::string_view text) {
 std::optional<std::string> MeantCrc(std::string_view text) {
   std::string crc;
   for (char32_t c : Narrow(Decode(text))) {
-    if (IsSpace32(c)) continue;
+    if (IsSpace32(c) || IsInvisibleSpace(c)) continue;
     if (c >= 0x80) return std::nullopt;
     crc += static_cast<char>(c);
   }
@@ -410,18 +461,4 @@ std::optional<std::string> MeantCrc(std::string_view text) {
   return crc;
 }
 
-std::string FixValueText(std::string_view element, std::string text) {
-  text = UseLookAlikes(RepairEntities(UnwrapCdata(std::move(text))));
-  const bool textColumn = element == "TITLE" || element == "PUBLISHER" || element == "SOURCEROM" || element == "IM2CRC";
-  if (textColumn) text = TrimAndJoin(std::move(text));
-  if (element == "IM2CRC") {
-    if (auto price = MeantPrice(text)) text = std::move(*price);
-  } else if (element == "IM1CRC") {
-    if (auto date = MeantDate(text)) text = std::move(*date);
-  } else if (element == "SAVETYPE" || element == "LOCATION" || element == "RELEASENUMBER") {
-    if (auto number = MeantNumber(element, text)) text = std::move(*number);
-  }
-  return text;
-}
-
-}  // namespace quorvel::probe::fix
+}  // namespace quorvel::probe::lint
