@@ -4,29 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formats/json_text.h"
 #include "messages/host_messages.h"
 #include "text/cp932_to_utf8.h"
 
 namespace quorvel::probe {
 namespace {
-
-std::string JsonString(const std::string &utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
-    } else out += c;
-  }
-  return out + "\"";
-}
 
 std::string Duration(double seconds) {
   char text[32];
