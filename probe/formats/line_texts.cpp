@@ -12,8 +12,8 @@ namespace {
 // a writer that has gone.
 bool RegularFile(const std::string &path) {
 #if defined(_WIN32)
-  struct _stat64 st {};
-  return _wstat64(Utf8ToWide(path).c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+  struct _stati64 st {};  // _wstati64: in every msvcrt.dll, Windows XP's included
+  return _wstati64(Utf8ToWide(path).c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
 #else
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -8,13 +8,14 @@
 #include "host/plugin_loader.h"
 #include "lint/lint_codes.h"
 #include "lsp/file_uri.h"
+#include "text/file_names.h"
 #include "text/terminal_text.h"
 
 namespace quorvel::probe::lsp {
 namespace {
 
 bool Exists(const std::string &path) {
-  if (std::FILE *file = std::fopen(path.c_str(), "rb")) {
+  if (std::FILE *file = OpenForReading(path)) {  // a UTF-8 path, wide on Windows
     std::fclose(file);
     return true;
   }
