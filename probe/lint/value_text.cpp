@@ -73,6 +73,13 @@ std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
   return value;
 }
 
+std::optional<std::string> ValueText::Write(std::string &&fixed) const {
+  // ASCII reads the same in both encodings (a NUL aside, which ends the text for the
+  // conversion): a long ASCII value is not converted into two more copies of itself.
+  if (listUtf8_ || (lookup::IsAscii(fixed) && fixed.find('\0') == std::string::npos)) return std::move(fixed);
+  return Write(std::string_view(fixed));
+}
+
 std::optional<std::string> ValueText::Write(std::string_view fixed) const {
   if (listUtf8_) return std::string(fixed);
   bool complete = true;

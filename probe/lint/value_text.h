@@ -26,10 +26,15 @@ class ValueText {
   static std::optional<ValueText> Read(std::string_view raw, bool listUtf8);
 
   const std::string &Utf8() const { return utf8_; }
+  // The UTF-8 text handed over for a fix to work on (Write needs it no more): a value of
+  // megabytes is then held once while it is corrected, not twice.
+  std::string TakeUtf8() { return std::move(utf8_); }
 
   // The corrected UTF-8 text in the list's bytes; nothing when some character of it has
   // no form there (the value is then left as written).
   std::optional<std::string> Write(std::string_view fixedUtf8) const;
+  // The same, taking the text: in a UTF-8 list it is the bytes, and is not copied.
+  std::optional<std::string> Write(std::string &&fixedUtf8) const;
 
  private:
   bool listUtf8_ = false;
