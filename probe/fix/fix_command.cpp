@@ -45,6 +45,12 @@ class ByteSink {
  public:
   explicit ByteSink(std::FILE *file) : file_(file) {}
   void Write(std::string_view bytes) {
+    if (bytes.size() >= kFlushAt) {
+      // A corrected value of megabytes goes straight to the file, not through a copy.
+      Flush();
+      if (ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail();
+      return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt) Flush();
   }

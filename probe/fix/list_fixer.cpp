@@ -85,10 +85,12 @@ class EditCursor {
 // which finds it again on the corrected text.
 class PassEdits {
  public:
-  void Offer(const lint::Diagnostic &diagnostic) {
+  // Takes the diagnostic's fix-its (the doctor drops it next): a value's edits are held
+  // once, not once by the diagnostic and again here.
+  void Offer(lint::Diagnostic &diagnostic) {
     if (diagnostic.fixes.empty()) return;
     // A fix-it whose own edits clash is no one correction: none of it is made.
-    std::vector<Edit> edits = diagnostic.fixes;
+    std::vector<Edit> edits = std::move(diagnostic.fixes);
     std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
     for (size_t k = 0; k < edits.size(); ++k) {
       if (Clashes(edits[k])) return;
@@ -122,15 +124,18 @@ class PassEdits {
   size_t corrections_ = 0;
 };
 
-// A piece's text with the edits that fall in it made (edits in file offsets).
-void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, std::string *out) {
+// A piece's text with the edits that fall in it made (edits in file offsets), handed to
+// `write` a stretch at a time: an entry of megabytes and its corrected value are not
+// joined into a third copy.
+template <typename Write>
+void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, Write &&write) {
   uint64_t at = piece.offset;
   for (const Edit &edit : edits) {
-    out->append(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
-    out->append(edit.replacement);
+    write(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
+    write(std::string_view(edit.replacement));
     at = edit.end;
   }
-  out->append(piece.text.substr(static_cast<size_t>(at - piece.offset)));
+  write(piece.text.substr(static_cast<size_t>(at - piece.offset)));
 }
 
 // One temporary file's bytes into another (the reader of a pass owns its handle).
@@ -145,9 +150,7 @@ bool CopyFile(std::FILE *from, std::FILE *to) {
 
 // A piece with its edits made, appended to a temporary file.
 void WriteApplied(const lint::Piece &piece, const std::vector<Edit> &edits, std::FILE *file) {
-  std::string text;
-  Apply(piece, edits, &text);
-  std::fwrite(text.data(), 1, text.size(), file);
+  Apply(piece, edits, [file](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); });
 }
 
 // Bytes [begin, end) of a temporary file.
@@ -211,7 +214,7 @@ bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, Edit
   PassEdits pass;
   lint::LintCounts counts;
   const bool ok = lint::Lint(
-      source, settings, [&pass](const lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
+      source, settings, [&pass](lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
       [&](const lint::Piece &piece) {
         std::vector<Edit> made = pass.Until(piece.offset + piece.text.size());
         if (text != nullptr) WriteApplied(piece, made, text);
@@ -252,6 +255,7 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
     EditCursor edits(*total);
     while (source.Next(&piece, error)) WriteApplied(piece, edits.Until(piece.offset + piece.text.size()), current.get());
     if (!error->empty()) return false;
+    source.Release();  // the passes below read the corrected text, not the list
     for (int pass = 1; pass < kPasses; ++pass) {
       std::fflush(current.get());
       std::unique_ptr<std::FILE, int (*)(std::FILE *)> corrected(scratch(), std::fclose);
@@ -318,15 +322,12 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
       }
       diff->Same(piece.text.substr(static_cast<size_t>(at - piece.offset)));
     }
-    if (made.empty()) {
-      write(piece.text);
-    } else {
-      std::string text;
-      Apply(piece, made, &text);
-      write(text);
-    }
+    Apply(piece, made, [&write](std::string_view bytes) {
+      if (!bytes.empty()) write(bytes);
+    });
     counts->bytesRead = piece.offset + piece.text.size();
   }
+  source.Release();  // the caller judges the corrected list next, with a reader of its own
   counts->corrections = corrections;
   return error->empty();
 }
