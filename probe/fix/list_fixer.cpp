@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace quorvel::probe::fix {
@@ -82,7 +81,9 @@ class EditCursor {
 
 // The edits of one pass: each diagnostic's fix-its are its one correction, applied whole
 // or not at all; one that touches bytes an earlier one changes waits for the next pass,
-// which finds it again on the corrected text.
+// which finds it again on the corrected text. Kept in one vector in the order of the text:
+// a value with an edit for each of its many mistakes (hundreds of thousands) is held once,
+// at the size of its edits, and handed on whole.
 class PassEdits {
  public:
   // Takes the diagnostic's fix-its (the doctor drops it next): a value's edits are held
@@ -96,16 +97,25 @@ class PassEdits {
       if (Clashes(edits[k])) return;
       if (k > 0 && (edits[k].begin == edits[k - 1].begin || edits[k].begin < edits[k - 1].end)) return;
     }
-    for (Edit &edit : edits) taken_.emplace(edit.begin, std::move(edit));
     ++corrections_;
+    if (taken_.empty()) {
+      taken_ = std::move(edits);
+      return;
+    }
+    // Apart from every taken edit: after them all (the usual case), or merged in.
+    const size_t before = taken_.size();
+    taken_.insert(taken_.end(), std::make_move_iterator(edits.begin()), std::make_move_iterator(edits.end()));
+    if (taken_[before - 1].begin > taken_[before].begin) {
+      std::inplace_merge(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(before), taken_.end(),
+                         [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
+    }
   }
   // The edits up to `end` (offsets in the text), in order, taken out of the pass.
   std::vector<Edit> Until(uint64_t end) {
-    std::vector<Edit> out;
-    while (!taken_.empty() && taken_.begin()->second.end <= end) {
-      out.push_back(std::move(taken_.begin()->second));
-      taken_.erase(taken_.begin());
-    }
+    auto after = std::find_if(taken_.begin(), taken_.end(), [end](const Edit &edit) { return edit.end > end; });
+    if (after == taken_.end()) return std::move(taken_);
+    std::vector<Edit> out(std::make_move_iterator(taken_.begin()), std::make_move_iterator(after));
+    taken_.erase(taken_.begin(), after);
     return out;
   }
   size_t corrections() const { return corrections_; }
@@ -114,13 +124,14 @@ class PassEdits {
   // Two edits clash where they share a byte or begin at one place (which goes first
   // would be a guess). The taken ones are apart, so the neighbours on each side tell.
   bool Clashes(const Edit &edit) const {
-    const auto next = taken_.upper_bound(edit.begin);
-    if (next != taken_.end() && next->second.begin < edit.end) return true;
+    const auto next = std::upper_bound(taken_.begin(), taken_.end(), edit.begin,
+                                       [](uint64_t begin, const Edit &e) { return begin < e.begin; });
+    if (next != taken_.end() && next->begin < edit.end) return true;
     if (next == taken_.begin()) return false;
-    const Edit &before = std::prev(next)->second;
+    const Edit &before = *std::prev(next);
     return before.begin == edit.begin || before.end > edit.begin;
   }
-  std::multimap<uint64_t, Edit> taken_;
+  std::vector<Edit> taken_;  // apart from each other, by their first byte
   size_t corrections_ = 0;
 };
 

@@ -601,6 +601,29 @@ TEST(Fix, ValueFixesLeaveWhatIsUncertain) {
   EXPECT_EQ(TrimAndJoin("日本\r\n  語"), "日本語");
   EXPECT_EQ(TrimAndJoin("Star\n Trip"), "Star Trip");
   EXPECT_EQ(TrimAndJoin("日本\nGame"), "日本 Game");
+  // Pasted spaces, line breaks and ideographic spaces in one value (worked in place).
+  EXPECT_EQ(TrimAndJoin("\u3000 Star\u00A0\u200BTrip\n    の旅\n  Two \u3000"), "Star Trip の旅 Two");
+  EXPECT_EQ(TrimAndJoin("\uFEFF\u3000日本\u3000語\r\n 版\u3000"), "日本\u3000語版");
+}
+
+// A value of megabytes (read through the doctor's stand-in for long values, corrected
+// without copies of it) comes out as a short one would, in both encodings.
+TEST(Fix, AValueOfMegabytesIsCorrectedWhole) {
+  std::string latin(1'500'000, 'x'), japanese;
+  for (int k = 0; k < 200'000; ++k) japanese += "星";
+  auto list = [](const std::string &declaration, const std::string &title) {
+    return declaration + "<GAME>\n  <ROMCRC>1A2B3C4D</ROMCRC>\n  <TITLE>" + title + "</TITLE>\n</GAME>\n";
+  };
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
+    const std::string &declaration = utf8 ? kUtf8Declaration : kSjisDeclaration;
+    const std::string written = list(declaration, " " + latin + "\n    " + japanese + "\n  \u3000");
+    const std::string meant = list(declaration, latin + " " + japanese);
+    size_t corrections = 0;
+    EXPECT_TRUE(FixText(utf8 ? written : Cp932(written), &corrections) == (utf8 ? meant : Cp932(meant)))
+        << "the corrected value differs";
+    EXPECT_EQ(corrections, 1u);
+  }
 }
 
 }  // namespace
