@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvel::probe::lint {
 
@@ -22,7 +21,7 @@ class ValueText {
  public:
   // The value's bytes, in a list whose values are meant to be UTF-8 or code page 932.
   // Nothing when the value cannot be read with certainty (bytes that form no character
-  // of either encoding).
+  // of either encoding). `raw` must outlive the ValueText.
   static std::optional<ValueText> Read(std::string_view raw, bool listUtf8);
 
   const std::string &Utf8() const { return utf8_; }
@@ -40,8 +39,9 @@ class ValueText {
   bool listUtf8_ = false;
   bool ownBytes_ = true;  // false: a stray value in the other encoding, written anew
   std::string utf8_;
-  std::vector<std::string_view> raw_;   // each character's bytes in the list (code page 932)
-  std::vector<std::string> chars_;      // each character as UTF-8
+  // The value's bytes in the list (code page 932), read a character at a time where a
+  // fix is written back: a list of its characters would take 48 bytes for each.
+  std::string_view raw_;
 };
 
 }  // namespace quorvel::probe::lint
