@@ -401,6 +401,32 @@ std::vector<lint::Diagnostic> LintOf(const std::string &text) {
   return found;
 }
 
+// An edit begins and ends between whole characters, also where the written and the meant
+// character share their first bytes (— E2 80 94 and ― E2 80 95): an editor applying it
+// by characters, or showing it, never sees half of one.
+TEST(Fix, EditsCutAtWholeCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\u2014", "\u2015"},  // the last byte alone differs
+      {"\u2016", "\u2225"},  // the lead byte alike
+  };
+  for (const auto &[written, meant] : cases) {
+    SCOPED_TRACE(written);
+    const std::string list = kUtf8Declaration + Entry(kTitle, "  <TITLE>A" + written + "B</TITLE>");
+    const uint64_t at = list.find(written);
+    bool seen = false;
+    for (const lint::Diagnostic &d : LintOf(list)) {
+      for (const lint::Edit &edit : d.fixes) {
+        if (edit.begin < at || edit.begin > at + written.size()) continue;
+        seen = true;
+        EXPECT_EQ(edit.begin, at);
+        EXPECT_EQ(edit.end, at + written.size());
+        EXPECT_EQ(edit.replacement, meant);
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 // Elements a list keeps for itself, named like a marker but closed by their own tags or
 // one that no slip of the keyboard makes from GAME: neither the doctor nor --fix takes
 // them for entries.
