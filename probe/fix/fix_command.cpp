@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "fix/byte_spill.h"
 #include "fix/list_fixer.h"
@@ -45,6 +48,12 @@ class ByteSink {
  public:
   explicit ByteSink(std::FILE *file) : file_(file) {}
   void Write(std::string_view bytes) {
+    if (bytes.size() >= kFlushAt) {
+      // A corrected value of megabytes goes straight to the file, not through a copy.
+      Flush();
+      if (ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail();
+      return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt) Flush();
   }
@@ -140,6 +149,14 @@ std::string Count(size_t n, const Message &one, const Message &many) { return Sa
 }  // namespace
 
 int RunFix(const Options &options) {
+#if defined(__GLIBC__)
+  // An entry of megabytes is read by several readers in turn (the passes, the judging),
+  // each buffer grown and freed. glibc raises its threshold for mapping a block of its
+  // own to the largest block freed (up to 32 MB) and then keeps up to twice that in its
+  // heap after a free: a fixed threshold gives each freed buffer back at once, so the
+  // peak stays at the entry and its corrected value.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   lint::LintSettings settings;
   for (const std::string &code : options.lintIgnore) {
     const auto check = lint::CheckNamed(code);

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace quorvel::probe::fix {
@@ -82,28 +81,41 @@ class EditCursor {
 
 // The edits of one pass: each diagnostic's fix-its are its one correction, applied whole
 // or not at all; one that touches bytes an earlier one changes waits for the next pass,
-// which finds it again on the corrected text.
+// which finds it again on the corrected text. Kept in one vector in the order of the text:
+// a value with an edit for each of its many mistakes (hundreds of thousands) is held once,
+// at the size of its edits, and handed on whole.
 class PassEdits {
  public:
-  void Offer(const lint::Diagnostic &diagnostic) {
+  // Takes the diagnostic's fix-its (the doctor drops it next): a value's edits are held
+  // once, not once by the diagnostic and again here.
+  void Offer(lint::Diagnostic &diagnostic) {
     if (diagnostic.fixes.empty()) return;
     // A fix-it whose own edits clash is no one correction: none of it is made.
-    std::vector<Edit> edits = diagnostic.fixes;
+    std::vector<Edit> edits = std::move(diagnostic.fixes);
     std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
     for (size_t k = 0; k < edits.size(); ++k) {
       if (Clashes(edits[k])) return;
       if (k > 0 && (edits[k].begin == edits[k - 1].begin || edits[k].begin < edits[k - 1].end)) return;
     }
-    for (Edit &edit : edits) taken_.emplace(edit.begin, std::move(edit));
     ++corrections_;
+    if (taken_.empty()) {
+      taken_ = std::move(edits);
+      return;
+    }
+    // Apart from every taken edit: after them all (the usual case), or merged in.
+    const size_t before = taken_.size();
+    taken_.insert(taken_.end(), std::make_move_iterator(edits.begin()), std::make_move_iterator(edits.end()));
+    if (taken_[before - 1].begin > taken_[before].begin) {
+      std::inplace_merge(taken_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(before), taken_.end(),
+                         [](const Edit &a, const Edit &b) { return a.begin < b.begin; });
+    }
   }
   // The edits up to `end` (offsets in the text), in order, taken out of the pass.
   std::vector<Edit> Until(uint64_t end) {
-    std::vector<Edit> out;
-    while (!taken_.empty() && taken_.begin()->second.end <= end) {
-      out.push_back(std::move(taken_.begin()->second));
-      taken_.erase(taken_.begin());
-    }
+    auto after = std::find_if(taken_.begin(), taken_.end(), [end](const Edit &edit) { return edit.end > end; });
+    if (after == taken_.end()) return std::move(taken_);
+    std::vector<Edit> out(std::make_move_iterator(taken_.begin()), std::make_move_iterator(after));
+    taken_.erase(taken_.begin(), after);
     return out;
   }
   size_t corrections() const { return corrections_; }
@@ -112,25 +124,29 @@ class PassEdits {
   // Two edits clash where they share a byte or begin at one place (which goes first
   // would be a guess). The taken ones are apart, so the neighbours on each side tell.
   bool Clashes(const Edit &edit) const {
-    const auto next = taken_.upper_bound(edit.begin);
-    if (next != taken_.end() && next->second.begin < edit.end) return true;
+    const auto next = std::upper_bound(taken_.begin(), taken_.end(), edit.begin,
+                                       [](uint64_t begin, const Edit &e) { return begin < e.begin; });
+    if (next != taken_.end() && next->begin < edit.end) return true;
     if (next == taken_.begin()) return false;
-    const Edit &before = std::prev(next)->second;
+    const Edit &before = *std::prev(next);
     return before.begin == edit.begin || before.end > edit.begin;
   }
-  std::multimap<uint64_t, Edit> taken_;
+  std::vector<Edit> taken_;  // apart from each other, by their first byte
   size_t corrections_ = 0;
 };
 
-// A piece's text with the edits that fall in it made (edits in file offsets).
-void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, std::string *out) {
+// A piece's text with the edits that fall in it made (edits in file offsets), handed to
+// `write` a stretch at a time: an entry of megabytes and its corrected value are not
+// joined into a third copy.
+template <typename Write>
+void Apply(const lint::Piece &piece, const std::vector<Edit> &edits, Write &&write) {
   uint64_t at = piece.offset;
   for (const Edit &edit : edits) {
-    out->append(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
-    out->append(edit.replacement);
+    write(piece.text.substr(static_cast<size_t>(at - piece.offset), static_cast<size_t>(edit.begin - at)));
+    write(std::string_view(edit.replacement));
     at = edit.end;
   }
-  out->append(piece.text.substr(static_cast<size_t>(at - piece.offset)));
+  write(piece.text.substr(static_cast<size_t>(at - piece.offset)));
 }
 
 // One temporary file's bytes into another (the reader of a pass owns its handle).
@@ -145,9 +161,7 @@ bool CopyFile(std::FILE *from, std::FILE *to) {
 
 // A piece with its edits made, appended to a temporary file.
 void WriteApplied(const lint::Piece &piece, const std::vector<Edit> &edits, std::FILE *file) {
-  std::string text;
-  Apply(piece, edits, &text);
-  std::fwrite(text.data(), 1, text.size(), file);
+  Apply(piece, edits, [file](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file); });
 }
 
 // Bytes [begin, end) of a temporary file.
@@ -211,7 +225,7 @@ bool RunPass(lint::PieceSource &source, const lint::LintSettings &settings, Edit
   PassEdits pass;
   lint::LintCounts counts;
   const bool ok = lint::Lint(
-      source, settings, [&pass](const lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
+      source, settings, [&pass](lint::Diagnostic &diagnostic) { pass.Offer(diagnostic); }, &counts, error,
       [&](const lint::Piece &piece) {
         std::vector<Edit> made = pass.Until(piece.offset + piece.text.size());
         if (text != nullptr) WriteApplied(piece, made, text);
@@ -252,6 +266,7 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
     EditCursor edits(*total);
     while (source.Next(&piece, error)) WriteApplied(piece, edits.Until(piece.offset + piece.text.size()), current.get());
     if (!error->empty()) return false;
+    source.Release();  // the passes below read the corrected text, not the list
     for (int pass = 1; pass < kPasses; ++pass) {
       std::fflush(current.get());
       std::unique_ptr<std::FILE, int (*)(std::FILE *)> corrected(scratch(), std::fclose);
@@ -318,15 +333,12 @@ bool FixList(lint::PieceSource &source, const std::function<void(std::string_vie
       }
       diff->Same(piece.text.substr(static_cast<size_t>(at - piece.offset)));
     }
-    if (made.empty()) {
-      write(piece.text);
-    } else {
-      std::string text;
-      Apply(piece, made, &text);
-      write(text);
-    }
+    Apply(piece, made, [&write](std::string_view bytes) {
+      if (!bytes.empty()) write(bytes);
+    });
     counts->bytesRead = piece.offset + piece.text.size();
   }
+  source.Release();  // the caller judges the corrected list next, with a reader of its own
   counts->corrections = corrections;
   return error->empty();
 }

@@ -196,42 +196,95 @@ class Linter {
   // edit, cut at whole characters, so that corrections of one value rarely overlap.
   void FixIt(Diagnostic *d, size_t begin, size_t end, std::string_view replacement) {
     if (d == nullptr || (proxy_ && !allFixIts_)) return;
+    size_t prefix = 0, suffix = 0;
+    if (!Unchanged(begin, end, replacement, &prefix, &suffix)) return;
+    d->fixes.push_back({piece_->offset + begin + prefix, piece_->offset + end - suffix,
+                        std::string(replacement.substr(prefix, replacement.size() - prefix - suffix))});
+  }
+  // The same, taking the replacement: a whole value of megabytes is not copied again.
+  void FixItTaking(Diagnostic *d, size_t begin, size_t end, std::string &&replacement) {
+    if (d == nullptr || (proxy_ && !allFixIts_)) return;
+    size_t prefix = 0, suffix = 0;
+    if (!Unchanged(begin, end, replacement, &prefix, &suffix)) return;
+    replacement.erase(replacement.size() - suffix);
+    replacement.erase(0, prefix);
+    d->fixes.push_back({piece_->offset + begin + prefix, piece_->offset + end - suffix, std::move(replacement)});
+  }
+  // How many bytes at each end of the piece's [begin, end) its replacement keeps, cut at
+  // characters whole on both sides; false where nothing changes.
+  bool Unchanged(size_t begin, size_t end, std::string_view replacement, size_t *prefixOut, size_t *suffixOut) const {
     const std::string_view old = piece_->text.substr(begin, end - begin);
-    if (old == replacement) return;
-    const std::vector<size_t> oldEnds = CharacterEnds(old), newEnds = CharacterEnds(replacement);
-    auto boundary = [](const std::vector<size_t> &ends, size_t at) {
-      return at == 0 || std::binary_search(ends.begin(), ends.end(), at);
-    };
+    if (old == replacement) return false;
     const size_t shorter = std::min(old.size(), replacement.size());
     size_t prefix = 0;
     while (prefix < shorter && old[prefix] == replacement[prefix]) ++prefix;
-    while (prefix > 0 && !(boundary(oldEnds, prefix) && boundary(newEnds, prefix))) --prefix;
+    if (prefix > 0) prefix = CommonBoundaryFromStart(old, replacement, prefix);
     size_t suffix = 0;
     while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == replacement[replacement.size() - 1 - suffix]) {
       ++suffix;
     }
-    while (suffix > 0 &&
-           !(boundary(oldEnds, old.size() - suffix) && boundary(newEnds, replacement.size() - suffix))) {
-      --suffix;
-    }
-    d->fixes.push_back({piece_->offset + begin + prefix, piece_->offset + end - suffix,
-                        std::string(replacement.substr(prefix, replacement.size() - prefix - suffix))});
+    if (suffix > 0) suffix = CommonBoundaryFromEnd(old, replacement, suffix);
+    *prefixOut = prefix;
+    *suffixOut = suffix;
+    return true;
   }
-  // Where each character of a text in the list's encoding ends.
-  std::vector<size_t> CharacterEnds(std::string_view text) const {
-    std::vector<size_t> ends;
-    for (size_t i = 0; i < text.size();) {
+  // The places a text's characters begin, from the first byte on, read in the list's
+  // encoding; walked, never listed (a value of megabytes would take eight bytes a byte).
+  class CharacterWalk {
+   public:
+    CharacterWalk(std::string_view text, bool utf8) : text_(text), utf8_(utf8) {}
+    size_t at() const { return at_; }
+    bool done() const { return at_ >= text_.size(); }
+    void Step() {
       size_t length = 1;
-      if (reading_) {
-        const auto lead = static_cast<unsigned char>(text[i]);
+      if (utf8_) {
+        const auto lead = static_cast<unsigned char>(text_[at_]);
         length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
       } else {
-        length = Cp932CharLength(text, i);
+        length = Cp932CharLength(text_, at_);
       }
-      i = std::min(text.size(), i + length);
-      ends.push_back(i);
+      at_ = std::min(text_.size(), at_ + length);
     }
-    return ends;
+
+   private:
+    std::string_view text_;
+    bool utf8_;
+    size_t at_ = 0;
+  };
+  // The last place at or before `most` where a character begins in both texts.
+  size_t CommonBoundaryFromStart(std::string_view a, std::string_view b, size_t most) const {
+    CharacterWalk x(a, reading_), y(b, reading_);
+    size_t best = 0;
+    while (x.at() <= most && y.at() <= most) {
+      if (x.at() == y.at()) {
+        best = x.at();
+        if (x.done() || y.done()) break;
+        x.Step();
+        y.Step();
+      } else if (x.at() < y.at()) {
+        if (x.done()) break;
+        x.Step();
+      } else {
+        if (y.done()) break;
+        y.Step();
+      }
+    }
+    return best;
+  }
+  // The longest common tail of at most `most` bytes that begins at a character in both.
+  size_t CommonBoundaryFromEnd(std::string_view a, std::string_view b, size_t most) const {
+    CharacterWalk x(a, reading_), y(b, reading_);
+    for (;;) {
+      const size_t tailX = a.size() - x.at(), tailY = b.size() - y.at();
+      if (tailX == tailY && tailX <= most) return tailX;
+      if (tailX >= tailY) {
+        if (x.done()) return 0;
+        x.Step();
+      } else {
+        if (y.done()) return 0;
+        y.Step();
+      }
+    }
   }
   // The encoding a value's correction is written in: the list's (once its declaration is
   // right), or, where which one is the maintainer's to say, the value's own.
@@ -247,10 +300,10 @@ class Linter {
     // A value that runs into other markup (an element closed only by a later one's tag)
     // has no certain meaning: it is left to the maintainer.
     if (HoldsMarkup(raw)) return;
-    const std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
+    std::optional<ValueText> value = ValueText::Read(raw, WritesUtf8(raw));
     if (!value) return;
-    const std::optional<std::string> fixed = value->Write(fix(value->Utf8()));
-    if (fixed) FixIt(d, begin, end, *fixed);
+    std::optional<std::string> fixed = value->Write(fix(value->TakeUtf8()));
+    if (fixed) FixItTaking(d, begin, end, std::move(*fixed));
   }
   bool Commented(size_t pos) const {
     const std::vector<Range> &ranges = entry_->comments;
@@ -1321,7 +1374,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
 }
 
 bool Lint(PieceSource &source, const LintSettings &settings,
-          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(Diagnostic &)> &emit, LintCounts *counts, std::string *error,
           const std::function<void(const Piece &)> &pieceDone) {
   ListFacts facts;
   if (!GatherFacts(source, &facts, error)) return false;
@@ -1331,7 +1384,7 @@ bool Lint(PieceSource &source, const LintSettings &settings,
   for (const Check check : settings.ignored) ignored |= uint64_t{1} << static_cast<size_t>(check);
   auto flush = [&](uint64_t silenced) {
     std::stable_sort(found.begin(), found.end(), [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
-    for (const Diagnostic &d : found) {
+    for (Diagnostic &d : found) {
       const CheckInfo &info = InfoOf(d.check);
       if (((ignored | silenced) >> static_cast<size_t>(d.check) & 1) != 0) {
         counts->ignored += 1 + d.hidden;

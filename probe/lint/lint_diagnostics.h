@@ -39,6 +39,10 @@ class PieceSource {
   // Whether that count is only a lower bound (a stream read a little way past the NUL).
   virtual bool MarkersAfterNulAtLeast() const { return false; }
   virtual std::string_view Head() const = 0;  // the first bytes, NULs included
+  // The memory of the pieces read given back, where the caller reads no more of them
+  // before a Rewind: --fix goes on to read its corrected text with other readers, and an
+  // entry of megabytes need not stay held meanwhile.
+  virtual void Release() {}
 };
 
 class FileSource : public PieceSource {
@@ -49,6 +53,7 @@ class FileSource : public PieceSource {
   bool Adopt(std::FILE *file, std::string *error) { return stream_.Adopt(file, error); }
   bool Next(Piece *piece, std::string *error) override { return stream_.Next(piece, error); }
   bool Rewind(std::string *error) override { return stream_.Rewind(error); }
+  void Release() override { stream_.Release(); }
   bool SawNul() const override { return stream_.SawNul(); }
   size_t NulLine() const override { return stream_.NulLine(); }
   std::optional<uint64_t> MarkersAfterNul() override { return stream_.MarkersAfterNul(); }
@@ -181,9 +186,11 @@ bool Lint(PieceSource &source, const LintSettings &settings,
           std::string *error);
 
 // The same, calling pieceDone after each piece's diagnostics are emitted, while the
-// piece is still valid: --fix applies their fix-its to it and writes it.
+// piece is still valid: --fix applies their fix-its to it and writes it. Each diagnostic
+// is dropped once emit returns, so emit may take its fix-its rather than copy them (a
+// whole value of megabytes, or an edit for each of a value's many mistakes).
 bool Lint(PieceSource &source, const LintSettings &settings,
-          const std::function<void(const Diagnostic &)> &emit, LintCounts *counts, std::string *error,
+          const std::function<void(Diagnostic &)> &emit, LintCounts *counts, std::string *error,
           const std::function<void(const Piece &)> &pieceDone);
 
 // The first pass alone.

@@ -138,6 +138,13 @@ bool ListStream::Adopt(std::FILE *file, std::string *error) {
   return true;
 }
 
+void ListStream::Release() {
+  bufferOffset_ += buffer_.size();
+  scanned_ = 0;
+  start_ = 0;
+  std::string().swap(buffer_);
+}
+
 bool ListStream::Rewind(std::string *error) {
   std::FILE *from = file_;
   if (spooling_) {

@@ -59,6 +59,9 @@ class ListStream {
   // The next piece, valid until the next call; false at the end of the text (the first
   // NUL or the end of the file) or on a read error (then *error is set).
   bool Next(Piece *piece, std::string *error);
+  // The buffer's memory given back, once Next has said the end (or before a Rewind): the
+  // last piece handed over is then invalid.
+  void Release();
 
   // After a pass: whether a NUL ended the text, and where.
   bool SawNul() const { return sawNul_; }

@@ -301,26 +301,62 @@ std::string UseLookAlikes(std::string text) {
 // a no-break space inside a plain one; then those and ideographic spaces around it cut.
 std::string WithoutPastedSpaces(std::string text) {
   if (lookup::IsAscii(text)) return text;
-  std::u32string chars;
-  for (char32_t c : Decode(text)) {
-    if (c == 0x200B || c == 0xFEFF) continue;
-    chars += c == 0x00A0 ? U' ' : c;
+  if (FirstInvalidUtf8(text) != std::string_view::npos) {
+    std::u32string chars;
+    for (char32_t c : Decode(text)) {
+      if (c == 0x200B || c == 0xFEFF) continue;
+      chars += c == 0x00A0 ? U' ' : c;
+    }
+    size_t begin = 0, end = chars.size();
+    while (begin < end && (IsSpace32(chars[begin]) || chars[begin] == 0x3000)) ++begin;
+    while (end > begin && (IsSpace32(chars[end - 1]) || chars[end - 1] == 0x3000)) --end;
+    return Encode(std::u32string_view(chars).substr(begin, end - begin));
   }
-  size_t begin = 0, end = chars.size();
-  while (begin < end && (IsSpace32(chars[begin]) || chars[begin] == 0x3000)) ++begin;
-  while (end > begin && (IsSpace32(chars[end - 1]) || chars[end - 1] == 0x3000)) --end;
-  // An ideographic space inside a value is the value's own (Japanese text spaces so).
-  return Encode(std::u32string_view(chars).substr(begin, end - begin));
+  // Valid UTF-8 (every value a fix-it reads) in place, by the characters' bytes: a lead
+  // byte never continues another character, and a value of megabytes is not widened to
+  // four bytes a character.
+  constexpr std::string_view kNoBreak = "\xC2\xA0", kZeroWidth = "\xE2\x80\x8B", kByteOrder = "\xEF\xBB\xBF",
+                             kIdeographic = "\xE3\x80\x80";
+  const std::string_view read = text;
+  size_t kept = 0;
+  for (size_t i = 0; i < read.size();) {
+    if (read.compare(i, 3, kZeroWidth) == 0 || read.compare(i, 3, kByteOrder) == 0) {
+      i += 3;
+    } else if (read.compare(i, 2, kNoBreak) == 0) {
+      text[kept++] = ' ';
+      i += 2;
+    } else {
+      text[kept++] = read[i++];
+    }
+  }
+  text.resize(kept);
+  size_t begin = 0, end = text.size();
+  for (;;) {
+    if (begin < end && IsSpace32(static_cast<unsigned char>(text[begin]))) ++begin;
+    else if (end - begin >= 3 && text.compare(begin, 3, kIdeographic) == 0) begin += 3;
+    else break;
+  }
+  for (;;) {
+    if (end > begin && IsSpace32(static_cast<unsigned char>(text[end - 1]))) --end;
+    else if (end - begin >= 3 && text.compare(end - 3, 3, kIdeographic) == 0) end -= 3;
+    else break;
+  }
+  text.erase(end);
+  text.erase(0, begin);
+  return text;
 }
 
+// In place: the text only shrinks, so what is written never overtakes what is read.
 std::string TrimAndJoin(std::string text) {
   text = WithoutPastedSpaces(std::move(text));
-  const std::string_view trimmed = Trim(text);
-  std::string out;
-  out.reserve(trimmed.size());
+  const std::string_view untrimmed = text;
+  const std::string_view trimmed = Trim(untrimmed);
+  size_t kept = 0;
+  char lastKept = 0;  // the byte before a run of spaces, as read (it may be overwritten)
   for (size_t i = 0; i < trimmed.size();) {
     if (!IsXmlSpace(trimmed[i])) {
-      out += trimmed[i++];
+      lastKept = trimmed[i++];
+      text[kept++] = lastKept;
       continue;
     }
     size_t end = i;
@@ -330,16 +366,17 @@ std::string TrimAndJoin(std::string text) {
       ++end;
     }
     if (!lineBreak) {
-      out.append(trimmed.substr(i, end - i));
+      for (size_t k = i; k < end; ++k) text[kept++] = trimmed[k];
     } else {
       // Japanese runs on without a space; Latin words keep one between them.
-      const bool wideBefore = static_cast<unsigned char>(trimmed[i - 1]) >= 0x80;
+      const bool wideBefore = static_cast<unsigned char>(lastKept) >= 0x80;
       const bool wideAfter = static_cast<unsigned char>(trimmed[end]) >= 0x80;
-      if (!(wideBefore && wideAfter)) out += ' ';
+      if (!(wideBefore && wideAfter)) text[kept++] = ' ';
     }
     i = end;
   }
-  return out;
+  text.resize(kept);
+  return text;
 }
 
 std::optional<std::string> MeantDate(std::string_view text) {

@@ -16,6 +16,11 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// The code-page-932 character at raw[i]: a lead byte and the byte after it, or one byte.
+std::string_view Cp932Character(std::string_view raw, size_t i) {
+  return raw.substr(i, IsLeadByte(static_cast<unsigned char>(raw[i])) && i + 1 < raw.size() ? 2 : 1);
+}
+
 // Code page 932 as UTF-8, through the same table as the plug-in's conversion.
 std::string ToCp932(std::string_view utf8, bool *complete) {
   const std::string bytes = platform::Utf8ToCp932Portable(utf8);
@@ -60,17 +65,22 @@ std::optional<ValueText> ValueText::Read(std::string_view raw, bool listUtf8) {
   }
   // Code page 932, character by character, each keeping its bytes where it stays.
   for (size_t i = 0; i < raw.size();) {
-    const size_t length = IsLeadByte(static_cast<unsigned char>(raw[i])) && i + 1 < raw.size() ? 2 : 1;
-    const std::string_view bytes = raw.substr(i, length);
-    std::string character = Cp932ToUtf8(bytes);
+    const std::string_view bytes = Cp932Character(raw, i);
+    const std::string character = Cp932ToUtf8(bytes);
     if (character.find(kReplacement) != std::string::npos) return std::nullopt;
     value.utf8_ += character;
-    value.raw_.push_back(bytes);
-    value.chars_.push_back(std::move(character));
-    i += length;
+    i += bytes.size();
   }
+  value.raw_ = raw;
   value.ownBytes_ = true;
   return value;
+}
+
+std::optional<std::string> ValueText::Write(std::string &&fixed) const {
+  // ASCII reads the same in both encodings (a NUL aside, which ends the text for the
+  // conversion): a long ASCII value is not converted into two more copies of itself.
+  if (listUtf8_ || (lookup::IsAscii(fixed) && fixed.find('\0') == std::string::npos)) return std::move(fixed);
+  return Write(std::string_view(fixed));
 }
 
 std::optional<std::string> ValueText::Write(std::string_view fixed) const {
@@ -84,7 +94,7 @@ std::optional<std::string> ValueText::Write(std::string_view fixed) const {
   // Every character the fix kept keeps its bytes: the fixed text is matched, character by
   // character, against the written one in order; only what is new is converted.
   std::string bytes;
-  size_t next = 0;  // the first written character not matched yet
+  size_t next = 0;  // the first byte of the first written character not matched yet
   for (size_t at = 0; at < fixed.size();) {
     size_t length = 1;
     const auto lead = static_cast<unsigned char>(fixed[at]);
@@ -94,10 +104,11 @@ std::optional<std::string> ValueText::Write(std::string_view fixed) const {
     const std::string_view character = fixed.substr(at, length);
     at += length;
     size_t k = next;
-    while (k < chars_.size() && chars_[k] != character) ++k;
-    if (k < chars_.size()) {
-      bytes += raw_[k];
-      next = k + 1;
+    std::string_view written;
+    while (k < raw_.size() && Cp932ToUtf8(written = Cp932Character(raw_, k)) != character) k += written.size();
+    if (k < raw_.size()) {
+      bytes += written;
+      next = k + written.size();
       continue;
     }
     bytes += ToCp932(character, &complete);

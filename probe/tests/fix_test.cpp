@@ -401,6 +401,32 @@ std::vector<lint::Diagnostic> LintOf(const std::string &text) {
   return found;
 }
 
+// An edit begins and ends between whole characters, also where the written and the meant
+// character share their first bytes (— E2 80 94 and ― E2 80 95): an editor applying it
+// by characters, or showing it, never sees half of one.
+TEST(Fix, EditsCutAtWholeCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\u2014", "\u2015"},  // the last byte alone differs
+      {"\u2016", "\u2225"},  // the lead byte alike
+  };
+  for (const auto &[written, meant] : cases) {
+    SCOPED_TRACE(written);
+    const std::string list = kUtf8Declaration + Entry(kTitle, "  <TITLE>A" + written + "B</TITLE>");
+    const uint64_t at = list.find(written);
+    bool seen = false;
+    for (const lint::Diagnostic &d : LintOf(list)) {
+      for (const lint::Edit &edit : d.fixes) {
+        if (edit.begin < at || edit.begin > at + written.size()) continue;
+        seen = true;
+        EXPECT_EQ(edit.begin, at);
+        EXPECT_EQ(edit.end, at + written.size());
+        EXPECT_EQ(edit.replacement, meant);
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 // Elements a list keeps for itself, named like a marker but closed by their own tags or
 // one that no slip of the keyboard makes from GAME: neither the doctor nor --fix takes
 // them for entries.
@@ -601,6 +627,29 @@ TEST(Fix, ValueFixesLeaveWhatIsUncertain) {
   EXPECT_EQ(TrimAndJoin("日本\r\n  語"), "日本語");
   EXPECT_EQ(TrimAndJoin("Star\n Trip"), "Star Trip");
   EXPECT_EQ(TrimAndJoin("日本\nGame"), "日本 Game");
+  // Pasted spaces, line breaks and ideographic spaces in one value (worked in place).
+  EXPECT_EQ(TrimAndJoin("\u3000 Star\u00A0\u200BTrip\n    の旅\n  Two \u3000"), "Star Trip の旅 Two");
+  EXPECT_EQ(TrimAndJoin("\uFEFF\u3000日本\u3000語\r\n 版\u3000"), "日本\u3000語版");
+}
+
+// A value of megabytes (read through the doctor's stand-in for long values, corrected
+// without copies of it) comes out as a short one would, in both encodings.
+TEST(Fix, AValueOfMegabytesIsCorrectedWhole) {
+  std::string latin(1'500'000, 'x'), japanese;
+  for (int k = 0; k < 200'000; ++k) japanese += "星";
+  auto list = [](const std::string &declaration, const std::string &title) {
+    return declaration + "<GAME>\n  <ROMCRC>1A2B3C4D</ROMCRC>\n  <TITLE>" + title + "</TITLE>\n</GAME>\n";
+  };
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
+    const std::string &declaration = utf8 ? kUtf8Declaration : kSjisDeclaration;
+    const std::string written = list(declaration, " " + latin + "\n    " + japanese + "\n  \u3000");
+    const std::string meant = list(declaration, latin + " " + japanese);
+    size_t corrections = 0;
+    EXPECT_TRUE(FixText(utf8 ? written : Cp932(written), &corrections) == (utf8 ? meant : Cp932(meant)))
+        << "the corrected value differs";
+    EXPECT_EQ(corrections, 1u);
+  }
 }
 
 }  // namespace
