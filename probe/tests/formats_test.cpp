@@ -199,7 +199,8 @@ std::string ScratchFile(const char *name, std::string_view bytes) {
 // The lines SARIF's fingerprints are made of, counted as the doctor counts them: LF,
 // CR LF and a lone CR each end a line, and the text ends at the first NUL.
 TEST(Formats, LineTextsCountLinesAsTheDoctorDoes) {
-  const std::string path = ScratchFile("line-texts.xml", std::string("one\r\ntwo\rthree\n\nfive\0six\nseven", 33));
+  static const char kText[] = "one\r\ntwo\rthree\n\nfive\0six\nseven";
+  const std::string path = ScratchFile("line-texts.xml", std::string(kText, sizeof kText - 1));
   LineTexts lines(path);
   EXPECT_EQ(lines.Text(2), "two");
   EXPECT_EQ(lines.Text(2), "two");    // asked again
